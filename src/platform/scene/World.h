@@ -1,0 +1,203 @@
+#pragma once
+// The world: every scene object, the frame order, game time, the random
+// generator, frame tasks, engine subsystems and scene loading.
+//
+// One frame (World::Step), in this order:
+//   1. OnStart of components not started yet
+//   2. fixed steps of 0.02 s, as many as game time needs (capped): OnPhysicsStep
+//      of every component, then each subsystem's FixedStep (physics, contacts)
+//   3. input: each subsystem's Input (interface first, then the play area)
+//   4. OnFrame of every component
+//   5. frame tasks resume
+//   6. each subsystem's LateFrame (tweens advance)
+//   7. each subsystem's Render
+//   8. deferred destroys, then a requested scene load
+
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/tasks/FrameTask.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace tethrix::platform {
+
+/// An engine facility hooked into the frame order. Hooks run in the order the
+/// subsystems were added.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void Input() {}
+    virtual void LateFrame(float /*dt*/) {}
+    virtual void Render() {}
+    /// Before the objects of the outgoing scene are destroyed.
+    virtual void SceneUnloading() {}
+    /// After a scene's objects were built and their OnCreate/OnEnable ran.
+    virtual void SceneLoaded() {}
+    /// At the very end of a frame, after destroys and scene loads.
+    virtual void FrameEnd() {}
+};
+
+/// Builds scenes of the build list into the world.
+class SceneProvider {
+public:
+    virtual ~SceneProvider() = default;
+    virtual int SceneCount() const = 0;
+    virtual std::string SceneName(int buildIndex) const = 0;
+    /// Builds the scene's objects; returns false (having logged why) when the scene cannot start.
+    virtual bool BuildScene(World& world, int buildIndex) = 0;
+};
+
+struct Clock {
+    double time = 0;              ///< game seconds since start (scaled)
+    double unscaledTime = 0;
+    float deltaTime = 0;          ///< this frame's game seconds (the fixed step inside fixed steps)
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    float fixedDeltaTime = 0.02f;
+    int maxFixedStepsPerFrame = 8;
+    int targetFrameRate = -1;
+    std::uint64_t frameCount = 0;
+    double fixedTime = 0;
+    bool inFixedStep = false;
+};
+
+class World {
+public:
+    explicit World(std::uint32_t seed = 0);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world the game runs in (the last one constructed and not yet destroyed).
+    static World& Current();
+    static bool HasCurrent();
+
+    // Objects.
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    /// Deferred to the end of the frame.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    /// Destroys at once, with OnDisable/OnDestroy. Not for use inside component callbacks.
+    void DestroyImmediate(SceneObject* object);
+
+    /// Objects and components made between Begin and End run no lifecycle until
+    /// End, which runs OnCreate and OnEnable for them in hierarchy order.
+    void BeginConstruction();
+    void EndConstruction();
+
+    const std::vector<SceneObject*>& Objects() const { return objects_; }
+    /// First component of type T on an active object, in creation order.
+    template <class T>
+    T* FindFirst() const {
+        for (Component* c : components_)
+            if (c && !c->destroying_ && c->owner_->ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->destroying_ && (includeInactive || c->owner_->ActiveInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    SceneObject* FindObject(std::string_view name) const;
+
+    // The frame.
+    void Step(float unscaledDeltaTime);
+    Clock& GetClock() { return clock_; }
+    const Clock& GetClock() const { return clock_; }
+    std::mt19937& Rng() { return rng_; }
+    void Seed(std::uint32_t seed) { rng_.seed(seed); }
+    TaskScheduler& Tasks() { return tasks_; }
+
+    // Subsystems.
+    template <class T>
+    T& AddSubsystem(std::unique_ptr<T> subsystem) {
+        T& ref = *subsystem;
+        subsystems_.push_back({std::type_index(typeid(T)), std::move(subsystem)});
+        return ref;
+    }
+    template <class T, class... Args>
+    T& AddSubsystem(Args&&... args) {
+        return AddSubsystem(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (auto& s : subsystems_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
+        return nullptr;
+    }
+
+    // Scenes.
+    void SetSceneProvider(SceneProvider* provider) { provider_ = provider; }
+    SceneProvider* GetSceneProvider() const { return provider_; }
+    int SceneCount() const { return provider_ ? provider_->SceneCount() : 0; }
+    const std::string& ActiveSceneName() const { return activeSceneName_; }
+    int ActiveSceneIndex() const { return activeSceneIndex_; }
+    /// Loads a scene at the end of this frame, replacing every non-persistent object.
+    void LoadScene(int buildIndex);
+    /// Loads at once (start-up, tests). Returns false when the scene could not be built.
+    bool LoadSceneNow(int buildIndex);
+    bool SceneLoadPending() const { return pendingScene_ >= 0; }
+
+    /// Sends a collision-begin to the components of `object` (used by physics).
+    void SendCollisionBegin(SceneObject& object, const Collision& collision);
+    /// Live components in the world.
+    std::size_t ComponentCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Register(Component* c);
+    void RunCreate(Component* c);
+    void RunEnable(Component* c);
+    void RunDisable(Component* c);
+    void ActivateSubtree(SceneObject& o);
+    void DeactivateSubtree(SceneObject& o);
+    void StartPending();
+    void FlushDestroys();
+    void DestroyNow(SceneObject* o);
+    void DestroyComponentNow(Component* c);
+    void CompactLists();
+    void UnloadScene();
+
+    struct SubsystemEntry {
+        std::type_index type;
+        std::unique_ptr<Subsystem> system;
+    };
+
+    std::vector<std::unique_ptr<SceneObject>> owned_;
+    std::vector<SceneObject*> objects_;
+    std::vector<Component*> components_;  ///< creation order; null once destroyed
+    std::vector<SceneObject*> pendingObjectDestroys_;
+    std::vector<Component*> pendingComponentDestroys_;
+    std::vector<Component*> constructed_;
+    int constructionDepth_ = 0;
+    bool listsDirty_ = false;
+    int iterating_ = 0;
+
+    Clock clock_;
+    double fixedAccumulator_ = 0;
+    std::mt19937 rng_;
+    TaskScheduler tasks_;
+    std::vector<SubsystemEntry> subsystems_;
+
+    SceneProvider* provider_ = nullptr;
+    std::string activeSceneName_;
+    int activeSceneIndex_ = -1;
+    int pendingScene_ = -1;
+    World* previous_ = nullptr;
+};
+
+}  // namespace tethrix::platform
