@@ -46,9 +46,6 @@ public:
     void StopTask(const TaskHandle& handle);
     void StopAllTasks();
 
-    /// The registered type name, for logs and content (set by the content registry).
-    virtual const char* TypeName() const { return "Component"; }
-
 protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
