@@ -25,7 +25,7 @@ function(tethrix_test name)
   tethrix_defaults(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TETHRIX_CONTENT=${PROJECT_SOURCE_DIR}/content;TETHRIX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "TETHRIX_CONTENT=${PROJECT_SOURCE_DIR}/content")
 endfunction()
 
 # tethrix_bench(name SOURCES ... DEPS ...): one Google Benchmark program.

@@ -17,9 +17,11 @@ World::~World() {
     // Tear down in a defined order: tasks first (their frames may hold handles),
     // then every object with its OnDisable/OnDestroy, then the subsystems.
     tasks_.StopAll();
+    // A root's teardown frees its children, so skip objects already gone.
     auto roots = objects_;
     for (SceneObject* o : roots)
-        if (o && !o->ParentObject()) DestroyNow(o);
+        if (o && std::find(objects_.begin(), objects_.end(), o) != objects_.end() && !o->ParentObject())
+            DestroyNow(o);
     owned_.clear();
     subsystems_.clear();
     if (gCurrent == this) gCurrent = previous_;
@@ -78,7 +80,9 @@ void World::EndConstruction() {
     if (--constructionDepth_ > 0) return;
     auto batch = std::move(constructed_);
     constructed_.clear();
-    for (Component* c : batch) c->owner_->constructing_ = false;
+    // Every object of the batch is built now, also those that got no component.
+    for (SceneObject* o : objects_)
+        if (o) o->constructing_ = false;
     // Per object in hierarchy order: OnCreate then OnEnable of each component.
     for (Component* c : batch) {
         if (c->destroying_ || !c->owner_->ActiveInHierarchy()) continue;
@@ -246,7 +250,7 @@ void World::Step(float unscaledDeltaTime) {
             Component* c = components_[i];
             if (c && c->started_ && c->enableCalled_) c->OnPhysicsStep();
         }
-        for (auto& s : subsystems_) s.system->FixedStep(k.fixedDeltaTime);
+        for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->FixedStep(k.fixedDeltaTime);
         k.fixedTime += k.fixedDeltaTime;
         k.inFixedStep = false;
     }
@@ -255,7 +259,7 @@ void World::Step(float unscaledDeltaTime) {
     k.deltaTime = dt;
     k.time += dt;
 
-    for (auto& s : subsystems_) s.system->Input();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->Input();
 
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -264,8 +268,8 @@ void World::Step(float unscaledDeltaTime) {
 
     tasks_.Resume(k.frameCount, k.time);
 
-    for (auto& s : subsystems_) s.system->LateFrame(dt);
-    for (auto& s : subsystems_) s.system->Render();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->LateFrame(dt);
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->Render();
 
     --iterating_;
     FlushDestroys();
@@ -274,16 +278,16 @@ void World::Step(float unscaledDeltaTime) {
         pendingScene_ = -1;
         LoadSceneNow(index);
     }
-    for (auto& s : subsystems_) s.system->FrameEnd();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->FrameEnd();
 }
 
 void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
 void World::UnloadScene() {
-    for (auto& s : subsystems_) s.system->SceneUnloading();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->SceneUnloading();
     auto roots = objects_;
     for (SceneObject* o : roots)
-        if (o && !o->ParentObject() && !o->persistent_ && std::find(objects_.begin(), objects_.end(), o) != objects_.end())
+        if (o && std::find(objects_.begin(), objects_.end(), o) != objects_.end() && !o->ParentObject() && !o->persistent_)
             DestroyNow(o);
     pendingObjectDestroys_.clear();
     pendingComponentDestroys_.clear();
@@ -306,7 +310,7 @@ bool World::LoadSceneNow(int buildIndex) {
         UnloadScene();
         return false;
     }
-    for (auto& s : subsystems_) s.system->SceneLoaded();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->SceneLoaded();
     Log::Info(Format("Scene loaded: {} {}", buildIndex, activeSceneName_));
     return true;
 }

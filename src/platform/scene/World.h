@@ -21,13 +21,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 namespace tethrix::platform {
 
 /// An engine facility hooked into the frame order. Hooks run in the order the
-/// subsystems were added.
+/// subsystems were added; one added from inside a hook joins that same pass.
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
@@ -129,10 +130,13 @@ public:
     T& AddSubsystem(Args&&... args) {
         return AddSubsystem(std::make_unique<T>(std::forward<Args>(args)...));
     }
+    /// The subsystem of type T, or the first one that is a T (T may be an interface).
     template <class T>
     T* GetSubsystem() const {
-        for (auto& s : subsystems_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        if constexpr (std::is_base_of_v<Subsystem, T>) {
+            for (auto& s : subsystems_)
+                if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        }
         for (auto& s : subsystems_)
             if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
         return nullptr;

@@ -76,6 +76,14 @@ TEST_F(LifecycleTest, ConstructionRunsCreateAndEnableInHierarchyOrderAfterEveryt
     EXPECT_EQ(trace, (std::vector<std::string>{"root:create", "root:enable", "child:create", "child:enable"}));
 }
 
+TEST_F(LifecycleTest, AnObjectBuiltWithoutComponentsWakesWhatIsAddedToItLater) {
+    world.BeginConstruction();
+    auto* bare = Make("bare");
+    world.EndConstruction();
+    bare->AddComponent<Recorder>("late");
+    EXPECT_EQ(trace, (std::vector<std::string>{"late:create", "late:enable"}));
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     auto* o = Make("a");
     auto* r = o->AddComponent<Recorder>("a");

@@ -1,0 +1,7 @@
+#include "flow/SampleLevelObject.h"
+
+namespace tethrix {
+
+void SampleLevelObject::OnPointerDown(const platform::PointerEventData& /*data*/) { OnClick.Raise(); }
+
+}  // namespace tethrix

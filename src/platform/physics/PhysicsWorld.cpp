@@ -1,0 +1,695 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/log/Log.h"
+#include "platform/physics/BulletGlue.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/RigidBody.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace tethrix::platform {
+
+using namespace bullet;
+
+namespace {
+
+/// Layers (group/mask, both ways) and: two objects that cannot move never pair.
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+    }
+};
+
+using PairKey = std::pair<std::uintptr_t, std::uintptr_t>;
+
+PairKey KeyOf(const btCollisionObject* a, const btCollisionObject* b) {
+    auto x = reinterpret_cast<std::uintptr_t>(a);
+    auto y = reinterpret_cast<std::uintptr_t>(b);
+    return x < y ? PairKey{x, y} : PairKey{y, x};
+}
+
+bool IsTriggerObject(const btCollisionObject* o) { return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0; }
+
+/// Queries test only the object's layer against the query's mask (the objects'
+/// own masks are for object pairs), and may leave triggers out.
+bool QueryAccepts(const btCollisionObject* o, LayerMask mask, QueryTriggers triggers) {
+    if (!PhysicsWorld::ColliderOf(o)) return false;
+    if (triggers == QueryTriggers::Ignore && IsTriggerObject(o)) return false;
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    return proxy && (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) != 0;
+}
+
+float QueryLength(float maxDistance) { return std::clamp(maxDistance, 0.0f, kMaxQueryDistance); }
+
+RaycastHit MakeHit(const btCollisionObject* o, int child, const btVector3& point, const btVector3& normal, float distance) {
+    RaycastHit hit;
+    hit.point = FromBt(point);
+    hit.normal = Normalize(FromBt(normal));
+    hit.distance = distance;
+    hit.collider = PhysicsWorld::ColliderOf(o, child);
+    hit.rigidbody = PhysicsWorld::BodyOf(o);
+    return hit;
+}
+
+int ChildOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        child = ChildOf(r.m_localShapeInfo);
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    LayerMask mask;
+    QueryTriggers triggers;
+    int child = -1;
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback {
+    AllRays(const btVector3& f, const btVector3& t, LayerMask m, QueryTriggers tr) : from(f), to(t), mask(m), triggers(tr) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({r.m_collisionObject, ChildOf(r.m_localShapeInfo), r.m_hitFraction, n});
+        return m_closestHitFraction;  // keep looking along the whole ray
+    }
+    struct Entry {
+        const btCollisionObject* object;
+        int child;
+        float fraction;
+        btVector3 normal;
+    };
+    btVector3 from, to;
+    LayerMask mask;
+    QueryTriggers triggers;
+    std::vector<Entry> hits;
+};
+
+struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    ClosestSweep(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t)
+        : ClosestConvexResultCallback(from, to), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        child = ChildOf(r.m_localShapeInfo);
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+    LayerMask mask;
+    QueryTriggers triggers;
+    int child = -1;
+};
+
+/// Contacts of a probe object that is not in the world; points with distance ≤ 0 only.
+struct Overlaps final : btCollisionWorld::ContactResultCallback {
+    Overlaps(const btCollisionObject* p, LayerMask m, QueryTriggers t) : probe(p), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0) return 0;
+        bool probeIsFirst = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = probeIsFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        Collider* c = PhysicsWorld::ColliderOf(other, probeIsFirst ? index1 : index0);
+        if (!c) return 0;
+        if (std::find_if(found.begin(), found.end(), [c](const Found& f) { return f.collider == c; }) != found.end())
+            return 0;
+        // Point on the other shape and its normal pointing at the probe.
+        btVector3 point = probeIsFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
+        btVector3 normal = probeIsFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        found.push_back({c, other, point, normal});
+        return 0;
+    }
+    struct Found {
+        Collider* collider;
+        const btCollisionObject* object;
+        btVector3 point;
+        btVector3 normal;
+    };
+    const btCollisionObject* probe;
+    LayerMask mask;
+    QueryTriggers triggers;
+    std::vector<Found> found;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    LayerFilter filter;
+
+    std::vector<RigidBody*> bodies;   ///< in the world, parents before children
+    std::vector<Collider*> statics;   ///< in the world
+    std::vector<Collider*> pendingColliders;
+    std::vector<RigidBody*> pendingBodies;
+    std::vector<ConfigurableJoint*> joints;
+    std::vector<RigidBody*> scratchBodies;
+    std::vector<Collider*> scratchColliders;
+    bool bodiesUnsorted = false;
+
+    struct ConstraintEntry {
+        btTypedConstraint* constraint;
+        bool disableCollisions;
+        bool inWorld;
+    };
+    std::vector<ConstraintEntry> constraints;
+
+    struct Touch {
+        PairKey key;
+        int manifold;
+    };
+    std::vector<PairKey> touching;  ///< sorted
+    std::vector<Touch> current;
+    std::vector<PairKey> currentKeys;
+
+    std::vector<const btPersistentManifold*> begins;  ///< one manifold of each pair that started touching
+
+    static bool InWorld(const btRigidBody& b) {
+        return &b == &btTypedConstraint::getFixedBody() || b.getBroadphaseHandle() != nullptr;
+    }
+
+    void RestoreConstraints() {
+        for (ConstraintEntry& e : constraints) {
+            if (e.inWorld || !InWorld(e.constraint->getRigidBodyA()) || !InWorld(e.constraint->getRigidBodyB())) continue;
+            world.addConstraint(e.constraint, e.disableCollisions);
+            e.inWorld = true;
+        }
+    }
+
+    void SuspendConstraints(const btRigidBody* body) {
+        for (ConstraintEntry& e : constraints) {
+            if (!e.inWorld) continue;
+            if (&e.constraint->getRigidBodyA() != body && &e.constraint->getRigidBodyB() != body) continue;
+            world.removeConstraint(e.constraint);
+            e.inWorld = false;
+        }
+    }
+
+    void ForgetPairsOf(const btCollisionObject* object) {
+        auto o = reinterpret_cast<std::uintptr_t>(object);
+        std::erase_if(touching, [o](const PairKey& k) { return k.first == o || k.second == o; });
+    }
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(&world), impl_(std::make_unique<Impl>()) {
+    impl_->world.setGravity(btVector3(0, -9.81f, 0));
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    // Only moving objects need their boxes refreshed each step; static ones
+    // are refreshed when code moves them.
+    impl_->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive nothing here: the world destroys its objects before
+    // its subsystems. Whatever is left belongs to objects made without a scene.
+    for (ConfigurableJoint* j : impl_->joints) j->physics_ = nullptr;
+    for (auto& e : impl_->constraints)
+        if (e.inWorld) impl_->world.removeConstraint(e.constraint);
+    for (RigidBody* b : impl_->bodies) {
+        impl_->world.removeRigidBody(b->body_.get());
+        b->inWorld_ = false;
+        b->physics_ = nullptr;
+        for (Collider* c : b->colliders_) c->physics_ = nullptr;
+    }
+    for (Collider* c : impl_->statics) {
+        impl_->world.removeCollisionObject(c->object_.get());
+        c->physics_ = nullptr;
+    }
+}
+
+btDiscreteDynamicsWorld* PhysicsWorld::NativeWorld() { return &impl_->world; }
+
+Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    impl_->world.setGravity(ToBt(gravity));
+    for (RigidBody* b : impl_->bodies)
+        if (b->applied_.useGravity) b->body_->setGravity(ToBt(gravity));
+}
+
+void PhysicsWorld::SetLayerMatrix(const LayerCollisionMatrix& matrix) {
+    matrix_ = matrix;
+    // Re-adding is the only way Bullet filters existing pairs again.
+    for (Collider* c : impl_->statics) c->builtLayer_ = -1;
+    for (RigidBody* b : impl_->bodies) b->applied_.layer = -1;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+    if (!object) return nullptr;
+    switch (object->getUserIndex()) {
+        case kStaticCollider:
+            return static_cast<Collider*>(object->getUserPointer());
+        case kBody: {
+            auto* body = static_cast<RigidBody*>(object->getUserPointer());
+            const auto& list = body->shapeColliders_;
+            if (list.empty()) return nullptr;
+            if (childIndex >= 0 && childIndex < static_cast<int>(list.size())) return list[static_cast<std::size_t>(childIndex)];
+            return list.front();
+        }
+        default:
+            return nullptr;
+    }
+}
+
+RigidBody* PhysicsWorld::BodyOf(const btCollisionObject* object) {
+    return object && object->getUserIndex() == kBody ? static_cast<RigidBody*>(object->getUserPointer()) : nullptr;
+}
+
+// --- membership -------------------------------------------------------------
+
+void PhysicsWorld::QueueCollider(Collider* collider) {
+    if (collider->pending_) return;
+    collider->pending_ = true;
+    impl_->pendingColliders.push_back(collider);
+}
+
+void PhysicsWorld::ForgetCollider(Collider* collider) {
+    std::erase(impl_->pendingColliders, collider);
+    collider->pending_ = false;
+}
+
+void PhysicsWorld::QueueBody(RigidBody* body) {
+    if (std::find(impl_->pendingBodies.begin(), impl_->pendingBodies.end(), body) == impl_->pendingBodies.end())
+        impl_->pendingBodies.push_back(body);
+}
+
+void PhysicsWorld::DropPendingBody(RigidBody* body) { std::erase(impl_->pendingBodies, body); }
+
+void PhysicsWorld::RefreshBounds(btCollisionObject* object) { impl_->world.updateSingleAabb(object); }
+
+void PhysicsWorld::ForgetBody(RigidBody* body) {
+    DropPendingBody(body);
+    if (body->body_) {
+        const btRigidBody* native = body->body_.get();
+        // Constraints on a body that is going away are dropped; their owners delete them.
+        std::erase_if(impl_->constraints, [native](const Impl::ConstraintEntry& e) {
+            return &e.constraint->getRigidBodyA() == native || &e.constraint->getRigidBodyB() == native;
+        });
+    }
+    for (ConfigurableJoint* j : impl_->joints) j->BodyGone(body);
+}
+
+void PhysicsWorld::AddObject(btCollisionObject* object, int layer, bool isBody) {
+    auto group = static_cast<int>(LayerBit(layer));
+    auto mask = static_cast<int>(matrix_.Mask(layer));
+    if (isBody)
+        impl_->world.addRigidBody(static_cast<btRigidBody*>(object), group, mask);
+    else
+        impl_->world.addCollisionObject(object, group, mask);
+}
+
+void PhysicsWorld::RemoveObject(btCollisionObject* object, bool isBody) {
+    if (isBody) {
+        impl_->SuspendConstraints(static_cast<btRigidBody*>(object));
+        impl_->world.removeRigidBody(static_cast<btRigidBody*>(object));
+    } else {
+        impl_->world.removeCollisionObject(object);
+    }
+    impl_->ForgetPairsOf(object);
+}
+
+void PhysicsWorld::AddStatic(Collider* c) {
+    c->EnsureShape();
+    if (!c->object_) {
+        c->object_ = std::make_unique<btCollisionObject>();
+        c->object_->setUserPointer(c);
+        c->object_->setUserIndex(kStaticCollider);
+    }
+    btCollisionObject* o = c->object_.get();
+    o->setCollisionShape(c->shape_.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    const Transform& t = c->GetTransform();
+    Vector3 center = t.Rotation() * c->ScaledCenter(t.LossyScale());
+    o->setWorldTransform(ToBt(t.Position() + center, t.Rotation()));
+    c->builtLayer_ = c->Object().Layer();
+    c->builtTrigger_ = c->isTrigger;
+    c->syncedVersion_ = t.Version();
+    AddObject(o, c->builtLayer_, false);
+    impl_->statics.push_back(c);
+}
+
+void PhysicsWorld::RemoveStatic(Collider* c) {
+    auto it = std::find(impl_->statics.begin(), impl_->statics.end(), c);
+    if (it == impl_->statics.end()) return;
+    impl_->statics.erase(it);
+    RemoveObject(c->object_.get(), false);
+}
+
+void PhysicsWorld::AddBody(RigidBody* b) {
+    AddObject(b->body_.get(), b->applied_.layer, true);
+    if (!b->applied_.useGravity) b->body_->setGravity(btVector3(0, 0, 0));
+    b->inWorld_ = true;
+    impl_->bodies.push_back(b);
+    impl_->bodiesUnsorted = true;
+    impl_->RestoreConstraints();
+}
+
+void PhysicsWorld::RemoveBody(RigidBody* b) {
+    if (!b->inWorld_) return;
+    b->inWorld_ = false;
+    std::erase(impl_->bodies, b);
+    RemoveObject(b->body_.get(), true);
+}
+
+void PhysicsWorld::RegisterJoint(ConfigurableJoint* joint) { impl_->joints.push_back(joint); }
+
+void PhysicsWorld::UnregisterJoint(ConfigurableJoint* joint) { std::erase(impl_->joints, joint); }
+
+void PhysicsWorld::AddConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) {
+    impl_->constraints.push_back({constraint, disableCollisionsBetweenLinkedBodies, false});
+}
+
+void PhysicsWorld::RemoveConstraint(btTypedConstraint* constraint) {
+    auto it = std::find_if(impl_->constraints.begin(), impl_->constraints.end(),
+                           [constraint](const Impl::ConstraintEntry& e) { return e.constraint == constraint; });
+    if (it == impl_->constraints.end()) return;
+    if (it->inWorld) impl_->world.removeConstraint(constraint);
+    impl_->constraints.erase(it);
+}
+
+void PhysicsWorld::ResolvePending() {
+    // Bodies first: a body that became active claims the colliders below it.
+    while (!impl_->pendingBodies.empty()) {
+        auto bodies = std::move(impl_->pendingBodies);
+        impl_->pendingBodies.clear();
+        for (RigidBody* b : bodies) {
+            if (!b->IsActiveAndEnabled() || b->inWorld_) continue;
+            for (Collider* c : b->GetComponentsInChildren<Collider>()) {
+                if (!c->IsActiveAndEnabled() || c->body_ == b || c->FindBody() != b) continue;
+                if (c->body_) {
+                    RigidBody* previous = c->body_;
+                    std::erase(previous->colliders_, c);
+                    previous->stale_ = true;
+                    if (previous->inWorld_) previous->Rebuild();
+                } else {
+                    RemoveStatic(c);
+                }
+                ForgetCollider(c);
+                c->body_ = b;
+                b->colliders_.push_back(c);
+            }
+            b->stale_ = true;
+            b->Rebuild();
+        }
+    }
+    if (!impl_->pendingColliders.empty()) {
+        auto colliders = std::move(impl_->pendingColliders);
+        impl_->pendingColliders.clear();
+        std::vector<RigidBody*> touched;
+        for (Collider* c : colliders) {
+            c->pending_ = false;
+            if (!c->IsActiveAndEnabled() || c->body_) continue;
+            RigidBody* b = c->FindBody();
+            if (b && b->physics_ == this) {
+                c->body_ = b;
+                b->colliders_.push_back(c);
+                b->stale_ = true;
+                if (std::find(touched.begin(), touched.end(), b) == touched.end()) touched.push_back(b);
+            } else {
+                AddStatic(c);
+            }
+        }
+        for (RigidBody* b : touched) b->Rebuild();
+    }
+    impl_->RestoreConstraints();
+}
+
+void PhysicsWorld::Sync() {
+    ResolvePending();
+    impl_->scratchColliders.clear();
+    for (Collider* c : impl_->statics) {
+        if (c->ShapeOutdated() || c->builtLayer_ != c->Object().Layer() || c->builtTrigger_ != c->isTrigger) {
+            impl_->scratchColliders.push_back(c);
+            continue;
+        }
+        const Transform& t = c->GetTransform();
+        if (t.Version() != c->syncedVersion_) {
+            Vector3 center = t.Rotation() * c->ScaledCenter(t.LossyScale());
+            c->object_->setWorldTransform(ToBt(t.Position() + center, t.Rotation()));
+            impl_->world.updateSingleAabb(c->object_.get());
+            c->syncedVersion_ = t.Version();
+        }
+    }
+    // A new shape, layer or trigger flag: Bullet filters and sizes objects as they are added.
+    for (Collider* c : impl_->scratchColliders) {
+        RemoveStatic(c);
+        AddStatic(c);
+    }
+    // Over a copy: applying new settings may take a body out and put it back at the end.
+    impl_->scratchBodies = impl_->bodies;
+    for (RigidBody* b : impl_->scratchBodies) {
+        bool shapeChanged = b->stale_;
+        for (Collider* c : b->colliders_) {
+            if (c->ShapeOutdated() || c->isTrigger != c->builtTrigger_) shapeChanged = true;
+            if (&c->Object() != &b->Object() && c->GetTransform().Version() != c->syncedVersion_) shapeChanged = true;
+        }
+        if (shapeChanged || b->CurrentSettings() != b->applied_) {
+            b->Rebuild();
+        } else if (b->GetTransform().Version() != b->syncedVersion_) {
+            b->PlaceBody();
+        }
+    }
+}
+
+// --- the step ---------------------------------------------------------------
+
+void PhysicsWorld::PushTransforms(float dt) {
+    for (RigidBody* b : impl_->bodies) {
+        btRigidBody* rb = b->body_.get();
+        b->preStepVelocity_ = FromBt(rb->getLinearVelocity());
+        if (!b->hasMovePosition_ && !b->hasMoveRotation_) continue;
+        const btTransform& pose = rb->getWorldTransform();
+        Quaternion rot = b->hasMoveRotation_ ? b->moveRotation_ : FromBt(pose.getRotation());
+        Vector3 pos = b->hasMovePosition_ ? b->movePosition_ : FromBt(pose.getOrigin()) - FromBt(pose.getRotation()) * b->comLocal_;
+        btTransform target = ToBt(pos + rot * b->comLocal_, rot);
+        rb->setWorldTransform(target);
+        if (b->applied_.isKinematic) {
+            // The step derives the kinematic velocity from the last pose to this one.
+            btVector3 lin, ang;
+            btTransformUtil::calculateVelocity(rb->getInterpolationWorldTransform(), target, dt, lin, ang);
+            b->preStepVelocity_ = FromBt(lin);
+        } else {
+            rb->setInterpolationWorldTransform(target);
+            rb->activate(true);
+        }
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    if (impl_->bodiesUnsorted) {
+        for (RigidBody* b : impl_->bodies) {
+            b->depth_ = 0;
+            for (const Transform* t = b->GetTransform().Parent(); t; t = t->Parent()) ++b->depth_;
+        }
+        std::stable_sort(impl_->bodies.begin(), impl_->bodies.end(),
+                         [](const RigidBody* a, const RigidBody* b) { return a->depth_ < b->depth_; });
+        impl_->bodiesUnsorted = false;
+    }
+    // Parents first, so a child's pose is written after its parent moved it;
+    // a resting child whose moving parent dragged its transform gets its own pose back.
+    for (RigidBody* b : impl_->bodies) {
+        const btRigidBody* rb = b->body_.get();
+        bool moved = b->applied_.isKinematic ? (b->hasMovePosition_ || b->hasMoveRotation_) : rb->isActive();
+        b->hasMovePosition_ = b->hasMoveRotation_ = false;
+        Transform& t = b->GetTransform();
+        if (!moved && t.Version() == b->syncedVersion_) continue;
+        const btTransform& pose = rb->getWorldTransform();
+        Quaternion q = FromBt(pose.getRotation());
+        Vector3 p = FromBt(pose.getOrigin()) - q * b->comLocal_;
+        t.SetPositionAndRotation(p, q);
+        b->syncedVersion_ = t.Version();
+        for (Collider* c : b->colliders_) c->syncedVersion_ = c->GetTransform().Version();
+    }
+}
+
+void PhysicsWorld::DiffContacts() {
+    Impl& m = *impl_;
+    m.current.clear();
+    btDispatcher* d = m.world.getDispatcher();
+    const int n = d->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* man = d->getManifoldByIndexInternal(i);
+        for (int j = 0; j < man->getNumContacts(); ++j) {
+            if (man->getContactPoint(j).getDistance() <= 0) {
+                m.current.push_back({KeyOf(man->getBody0(), man->getBody1()), i});
+                break;
+            }
+        }
+    }
+    std::sort(m.current.begin(), m.current.end(),
+              [](const Impl::Touch& a, const Impl::Touch& b) { return a.key < b.key || (a.key == b.key && a.manifold < b.manifold); });
+    m.currentKeys.clear();
+    m.begins.clear();
+    auto prev = m.touching.begin();
+    for (const Impl::Touch& t : m.current) {
+        if (!m.currentKeys.empty() && m.currentKeys.back() == t.key) continue;
+        m.currentKeys.push_back(t.key);
+        while (prev != m.touching.end() && *prev < t.key) ++prev;
+        if (prev != m.touching.end() && *prev == t.key) continue;
+        m.begins.push_back(d->getManifoldByIndexInternal(t.manifold));
+    }
+    std::swap(m.touching, m.currentKeys);
+}
+
+void PhysicsWorld::Dispatch() {
+    Impl& m = *impl_;
+    if (m.begins.empty()) return;
+    struct Side {
+        Handle<SceneObject> colliderObject;
+        Handle<SceneObject> bodyObject;
+        Collision collision;
+    };
+    std::vector<Side> sides;
+    sides.reserve(m.begins.size() * 2);
+    for (const btPersistentManifold* man : m.begins) {
+        const btCollisionObject* a = man->getBody0();
+        const btCollisionObject* b = man->getBody1();
+        if (IsTriggerObject(a) || IsTriggerObject(b)) continue;
+        Side sa, sb;
+        for (int j = 0; j < man->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = man->getContactPoint(j);
+            if (pt.getDistance() > 0) continue;
+            Collider* ca = ColliderOf(a, pt.m_index0);
+            Collider* cb = ColliderOf(b, pt.m_index1);
+            if (!ca || !cb) continue;
+            Vector3 n = FromBt(pt.m_normalWorldOnB);  // from B towards A
+            sa.collision.contacts.push_back({FromBt(pt.getPositionWorldOnB()), n, pt.getDistance(), ca, cb});
+            sb.collision.contacts.push_back({FromBt(pt.getPositionWorldOnA()), -n, pt.getDistance(), cb, ca});
+        }
+        if (sa.collision.contacts.empty()) continue;
+        RigidBody* ba = BodyOf(a);
+        RigidBody* bb = BodyOf(b);
+        Vector3 va = ba ? ba->preStepVelocity_ : Vector3(0);
+        Vector3 vb = bb ? bb->preStepVelocity_ : Vector3(0);
+        auto fill = [](Side& side, Collider* other, RigidBody* otherBody, Collider* self, RigidBody* selfBody, Vector3 rel) {
+            side.collision.collider = other;
+            side.collision.rigidbody = otherBody;
+            side.collision.transform = &other->GetTransform();
+            side.collision.object = &other->Object();
+            side.collision.relativeVelocity = rel;
+            side.colliderObject = &self->Object();
+            if (selfBody && &selfBody->Object() != &self->Object()) side.bodyObject = &selfBody->Object();
+        };
+        Collider* ca = sa.collision.contacts.front().thisCollider;
+        Collider* cb = sa.collision.contacts.front().otherCollider;
+        fill(sa, cb, bb, ca, ba, vb - va);
+        fill(sb, ca, ba, cb, bb, va - vb);
+        sides.push_back(std::move(sa));
+        sides.push_back(std::move(sb));
+    }
+    for (Side& side : sides) {
+        if (SceneObject* o = side.colliderObject.Get()) world_->SendCollisionBegin(*o, side.collision);
+        if (SceneObject* o = side.bodyObject.Get()) world_->SendCollisionBegin(*o, side.collision);
+    }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    // Joints first: a joint that connects now joins in this step's sync.
+    for (std::size_t i = 0; i < impl_->joints.size(); ++i) impl_->joints[i]->BeforeStep(dt);
+    Sync();
+    PushTransforms(dt);
+    impl_->world.stepSimulation(dt, 1, dt);
+    ++stepCount_;
+    WriteBack();
+    for (std::size_t i = 0; i < impl_->joints.size(); ++i) impl_->joints[i]->AfterStep();
+    DiffContacts();
+    Dispatch();
+}
+
+// --- queries ----------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, QueryTriggers triggers) {
+    Sync();
+    float length = QueryLength(maxDistance);
+    btVector3 from = ToBt(ray.origin);
+    btVector3 to = ToBt(ray.origin + ray.direction * length);
+    ClosestRay cb(from, to, mask, triggers);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    hit = MakeHit(cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * length);
+    return hit.collider != nullptr;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers) {
+    Sync();
+    float length = QueryLength(maxDistance);
+    btVector3 from = ToBt(ray.origin);
+    btVector3 to = ToBt(ray.origin + ray.direction * length);
+    AllRays cb(from, to, mask, triggers);
+    impl_->world.rayTest(from, to, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    std::vector<RaycastHit> hits;
+    for (const auto& e : cb.hits) {
+        RaycastHit h = MakeHit(e.object, e.child, from.lerp(to, e.fraction), e.normal, e.fraction * length);
+        if (!h.collider) continue;
+        // A mesh or compound can report one collider more than once: keep the nearest.
+        if (std::any_of(hits.begin(), hits.end(), [&h](const RaycastHit& x) { return x.collider == h.collider; })) continue;
+        hits.push_back(h);
+    }
+    return hits;
+}
+
+bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, LayerMask mask,
+                              QueryTriggers triggers) {
+    Sync();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    // A sweep misses shapes it starts inside, so look for those first.
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(ToBt(ray.origin, kIdentity));
+    Overlaps overlaps(&probe, mask, triggers);
+    impl_->world.contactTest(&probe, overlaps);
+    if (!overlaps.found.empty()) {
+        const auto& f = overlaps.found.front();
+        hit = MakeHit(f.object, -1, f.point, f.normal, 0);
+        hit.collider = f.collider;
+        return true;
+    }
+    float length = QueryLength(maxDistance);
+    btTransform from = ToBt(ray.origin, kIdentity);
+    btTransform to = ToBt(ray.origin + ray.direction * length, kIdentity);
+    ClosestSweep cb(from.getOrigin(), to.getOrigin(), mask, triggers);
+    impl_->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hasHit()) return false;
+    hit = MakeHit(cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * length);
+    return hit.collider != nullptr;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask, QueryTriggers triggers) {
+    Sync();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(ToBt(center, kIdentity));
+    Overlaps overlaps(&probe, mask, triggers);
+    impl_->world.contactTest(&probe, overlaps);
+    std::vector<Collider*> out;
+    out.reserve(overlaps.found.size());
+    for (const auto& f : overlaps.found) out.push_back(f.collider);
+    return out;
+}
+
+}  // namespace tethrix::platform

@@ -1,0 +1,340 @@
+#include "platform/ragdoll/Puppet.h"
+
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/World.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+static_assert(sizeof(btScalar) == 4, "the engine links single-precision Bullet");
+
+namespace tethrix::platform {
+namespace {
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+
+/// The rotation that turns `from` onto `to`, as an axis scaled by its angle (radians), the short way.
+Vector3 RotationVector(const Quaternion& from, const Quaternion& to) {
+    Quaternion d = Normalize(to * Inverse(from));
+    if (d.w < 0) d = -d;
+    Vector3 axis{d.x, d.y, d.z};
+    float s = Length(axis);
+    if (s < 1e-7f) return vec::Zero;
+    return axis * (2.0f * std::atan2(s, d.w) / s);
+}
+
+constexpr int kAngular = 3;  // 6-DoF axes 3..5 are the angular ones
+// A servo whose target sits exactly on a limit does not drive at all (the
+// joint sees an empty range to move in), so targets stay this far inside, radians.
+constexpr float kInsideLimit = 0.02f;
+
+bool AxisFree(JointType type, int axis) { return type == JointType::Ball || axis == 0; }
+
+}  // namespace
+
+struct Puppet::Link {
+    std::unique_ptr<btGeneric6DofSpring2Constraint> joint;
+    bool removeJoint = false;  ///< severed: the disabled joint leaves at the next step
+    bool severed = false;
+    float grace = 0;               ///< seconds left of passing through the old parent
+    Handle<RigidBody> graceWith;   ///< that parent's body
+    Vector3 lowRadians{0, 0, 0}, highRadians{0, 0, 0};  ///< the joint's own limits, as it reads its angles
+    // The body's pose in its bone's frame at rest, and the bone's rotation
+    // relative to the parent muscle's bone at rest.
+    Vector3 bodyInBonePosition{0, 0, 0};
+    Quaternion bodyInBoneRotation{1, 0, 0, 0};
+    Quaternion restRelative{1, 0, 0, 0};
+    // The bone's animated pose, read after each animation pass.
+    Vector3 targetPosition{0, 0, 0};
+    Quaternion targetRotation{1, 0, 0, 0};
+    Vector3 targetLocalPosition{0, 0, 0};
+    Quaternion targetLocalRotation{1, 0, 0, 0};
+};
+
+Puppet::Puppet() = default;
+Puppet::~Puppet() = default;
+
+bool Puppet::IsSevered(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < links_.size() && links_[index].severed;
+}
+
+void Puppet::OnEnable() { AnimationSystem::Of(GetWorld()).AddListener(this); }
+
+void Puppet::OnDisable() {
+    if (auto* system = GetWorld().GetSubsystem<AnimationSystem>()) system->RemoveListener(this);
+    // The bones keep showing the ragdoll where it was.
+    mapped_ = false;
+    if (built_) ApplyStrength();
+}
+
+void Puppet::OnCreate() { ListChildren(); }
+
+void Puppet::OnStart() {
+    if (!built_ && !failed_) Build();
+}
+
+void Puppet::OnDestroy() {
+    for (Link& link : links_) {
+        EndGrace(link);
+        RemoveJoint(link);
+    }
+}
+
+void Puppet::ListChildren() {
+    // Depth first: each muscle's own children in order, each followed by theirs.
+    std::vector<std::vector<int>> direct(muscles.size());
+    for (std::size_t i = 1; i < muscles.size(); ++i)
+        if (muscles[i].parent >= 0 && static_cast<std::size_t>(muscles[i].parent) < i)
+            direct[muscles[i].parent].push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < muscles.size(); ++i) {
+        std::vector<int>& out = muscles[i].children;
+        out.clear();
+        std::vector<int> stack(direct[i].rbegin(), direct[i].rend());
+        while (!stack.empty()) {
+            int c = stack.back();
+            stack.pop_back();
+            out.push_back(c);
+            stack.insert(stack.end(), direct[c].rbegin(), direct[c].rend());
+        }
+    }
+}
+
+bool Puppet::Build() {
+    auto fail = [this](const std::string& why) {
+        Log::Error(Format("Puppet on '{}': {}", Object().Name(), why));
+        failed_ = true;
+        return false;
+    };
+    if (muscles.empty()) return fail("has no muscles");
+    if (!PhysicsWorld::Of(GetWorld())) return fail("needs a physics world");
+    for (std::size_t i = 0; i < muscles.size(); ++i) {
+        const Muscle& m = muscles[i];
+        if (i == 0 && m.parent != -1) return fail("muscle 0 must be the root (parent -1)");
+        if (i > 0 && (m.parent < 0 || static_cast<std::size_t>(m.parent) >= i))
+            return fail(Format("muscle {} '{}' must name an earlier muscle as its parent", i, m.name));
+        if (!m.rigidbody || !m.target) return fail(Format("muscle {} '{}' needs a rigid body and a target bone", i, m.name));
+        if (!m.rigidbody->NativeBody()) return fail(Format("muscle {} '{}' has no simulated body", i, m.name));
+        if (m.joint == JointType::Ball && (m.limits.low.y < -85 || m.limits.high.y > 85))
+            return fail(Format("muscle {} '{}' twists beyond ±85 degrees", i, m.name));
+    }
+
+    ListChildren();
+
+    links_.clear();
+    links_.resize(muscles.size());
+    for (std::size_t i = 0; i < muscles.size(); ++i) {
+        const Transform& bone = muscles[i].target->GetTransform();
+        const Transform& body = muscles[i].rigidbody->GetTransform();
+        Link& l = links_[i];
+        const Quaternion toBone = Inverse(bone.Rotation());
+        l.bodyInBonePosition = toBone * (body.Position() - bone.Position());
+        l.bodyInBoneRotation = Normalize(toBone * body.Rotation());
+        if (i > 0) {
+            const Transform& parentBone = muscles[muscles[i].parent].target->GetTransform();
+            l.restRelative = Normalize(Inverse(parentBone.Rotation()) * bone.Rotation());
+        }
+        const Muscle& m = muscles[i];
+        // The joint reads its angles with the opposite sign to ours (its
+        // relative frame is the transpose of the X·Y·Z rotation it names).
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!AxisFree(m.joint, axis)) continue;
+            l.lowRadians[axis] = -m.limits.high[axis] * kDeg2Rad;
+            l.highRadians[axis] = -m.limits.low[axis] * kDeg2Rad;
+        }
+    }
+    ReadTargets();
+    for (std::size_t i = 1; i < muscles.size(); ++i) BuildJoint(i);
+    built_ = true;
+    ApplyStrength();
+    return true;
+}
+
+void Puppet::BuildJoint(std::size_t index) {
+    const Muscle& m = muscles[index];
+    btRigidBody* parent = muscles[m.parent].rigidbody->NativeBody();
+    btRigidBody* child = m.rigidbody->NativeBody();
+    // The joint sits at the bone's pivot, its axes along the bone's, so that at
+    // rest every angle is 0 and the servo targets are the bone's turn from rest.
+    const Transform& bone = m.target->GetTransform();
+    btTransform frame(ToBt(bone.Rotation()), ToBt(bone.Position()));
+    btTransform inParent = parent->getWorldTransform().inverse() * frame;
+    btTransform inChild = child->getWorldTransform().inverse() * frame;
+    Link& l = links_[index];
+    l.joint = std::make_unique<btGeneric6DofSpring2Constraint>(*parent, *child, inParent, inChild, RO_XYZ);
+    for (int axis = 0; axis < 3; ++axis) {
+        l.joint->setLimit(axis, 0, 0);
+        l.joint->setLimit(kAngular + axis, l.lowRadians[axis], l.highRadians[axis]);
+        if (!AxisFree(m.joint, axis)) continue;
+        l.joint->enableMotor(kAngular + axis, true);
+        l.joint->setServo(kAngular + axis, true);
+        l.joint->setServoTarget(kAngular + axis, 0);
+        l.joint->setTargetVelocity(kAngular + axis, jointSpeed);
+    }
+    l.joint->setOverrideNumSolverIterations(solverIterations);
+    PhysicsWorld::Of(GetWorld())->AddConstraint(l.joint.get(), true);
+}
+
+void Puppet::ReadTargets() {
+    for (std::size_t i = 0; i < muscles.size(); ++i) {
+        SceneObject* bone = muscles[i].target.Get();
+        if (!bone) continue;
+        const Transform& t = bone->GetTransform();
+        Link& l = links_[i];
+        l.targetPosition = t.Position();
+        l.targetRotation = t.Rotation();
+        l.targetLocalPosition = t.LocalPosition();
+        l.targetLocalRotation = t.LocalRotation();
+    }
+}
+
+void Puppet::ApplyStrength() {
+    const bool driving = alive_ && IsActiveAndEnabled();
+    for (std::size_t i = 1; i < links_.size(); ++i) {
+        Link& l = links_[i];
+        if (!l.joint) continue;
+        float force = driving && !l.severed ? muscleStrength * muscles[i].weight : 0.0f;
+        for (int axis = 0; axis < 3; ++axis)
+            if (AxisFree(muscles[i].joint, axis)) {
+                l.joint->setMaxMotorForce(kAngular + axis, force);
+                l.joint->setTargetVelocity(kAngular + axis, jointSpeed);
+            }
+    }
+}
+
+void Puppet::Drive(std::size_t index) {
+    Link& l = links_[index];
+    if (!l.joint || l.severed) return;
+    const Link& parent = links_[muscles[index].parent];
+    Quaternion turn = Inverse(l.restRelative) * (Inverse(parent.targetRotation) * l.targetRotation);
+    btVector3 angles;
+    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(Normalize(turn))), angles);
+    for (int axis = 0; axis < 3; ++axis)
+        if (AxisFree(muscles[index].joint, axis))
+            l.joint->setServoTarget(kAngular + axis, Clamp(angles[axis], l.lowRadians[axis] + kInsideLimit,
+                                                           l.highRadians[axis] - kInsideLimit));
+}
+
+void Puppet::Pin(float dt) {
+    RigidBody* body = muscles[0].rigidbody.Get();
+    if (!body) return;
+    const Link& l = links_[0];
+    const float w = Clamp01(pinWeight);
+    const Quaternion rotation = Normalize(l.targetRotation * l.bodyInBoneRotation);
+    const Vector3 position = l.targetPosition + l.targetRotation * l.bodyInBonePosition;
+    const Vector3 centre = position + rotation * body->CenterOfMass();
+    // m·((target − p)/dt − v)·weight, as a velocity change; capped so that a
+    // puppet coming back to life rises instead of being flung.
+    Vector3 wanted = ClampMagnitude((centre - body->WorldCenterOfMass()) / dt, maxPinSpeed);
+    body->AddForce((wanted - body->Velocity()) * w, ForceMode::VelocityChange);
+    Vector3 turn = ClampMagnitude(RotationVector(body->Rotation(), rotation) / dt, maxPinTurnSpeed);
+    body->AddTorque((turn - body->AngularVelocity()) * w, ForceMode::VelocityChange);
+}
+
+void Puppet::OnPhysicsStep() {
+    if (!built_) return;
+    const float dt = GetWorld().GetClock().fixedDeltaTime;
+    for (Link& l : links_) {
+        if (l.removeJoint) RemoveJoint(l);
+        if (l.grace > 0 && (l.grace -= dt) <= 0) EndGrace(l);
+    }
+    ApplyStrength();
+    if (!alive_) return;
+    for (std::size_t i = 1; i < muscles.size(); ++i) Drive(i);
+    if (pinWeight > 0) Pin(dt);
+}
+
+void Puppet::BeforeAnimation() {
+    if (!mapped_) return;
+    for (std::size_t i = 0; i < muscles.size(); ++i)
+        if (SceneObject* bone = muscles[i].target.Get()) {
+            bone->GetTransform().SetLocalPosition(links_[i].targetLocalPosition);
+            bone->GetTransform().SetLocalRotation(links_[i].targetLocalRotation);
+        }
+    mapped_ = false;
+}
+
+void Puppet::AfterAnimation() {
+    if (!built_) return;
+    ReadTargets();
+    // Parents first, so each bone lands exactly on its muscle.
+    for (std::size_t i = 0; i < muscles.size(); ++i) {
+        SceneObject* bone = muscles[i].target.Get();
+        RigidBody* body = muscles[i].rigidbody.Get();
+        if (!bone || !body) continue;
+        const Link& l = links_[i];
+        const Transform& b = body->GetTransform();
+        Quaternion rotation = Normalize(b.Rotation() * Inverse(l.bodyInBoneRotation));
+        bone->GetTransform().SetPositionAndRotation(b.Position() - rotation * l.bodyInBonePosition, rotation);
+    }
+    mapped_ = true;
+}
+
+void Puppet::SetLimp() {
+    alive_ = false;
+    if (built_) ApplyStrength();
+}
+
+void Puppet::SetAlive() {
+    alive_ = true;
+    if (built_) ApplyStrength();
+    WakeAll();
+}
+
+void Puppet::WakeAll() {
+    for (const Muscle& m : muscles)
+        if (RigidBody* body = m.rigidbody.Get()) body->WakeUp();
+}
+
+std::vector<int> Puppet::Sever(int muscleIndex) {
+    if (!built_ && !failed_) Build();
+    if (!built_ || muscleIndex <= 0 || muscleIndex >= MuscleCount() || links_[muscleIndex].severed) return {};
+    const Muscle& m = muscles[muscleIndex];
+    std::vector<int> went{muscleIndex};
+    went.insert(went.end(), m.children.begin(), m.children.end());
+    for (int i : went) links_[i].severed = true;
+
+    Link& l = links_[muscleIndex];
+    // Disabling is safe inside callbacks; taking the joint out waits for the next step.
+    l.joint->setEnabled(false);
+    l.removeJoint = true;
+    RigidBody* parent = muscles[m.parent].rigidbody.Get();
+    if (severGrace > 0 && parent && m.rigidbody) {
+        btRigidBody* a = parent->NativeBody();
+        btRigidBody* b = m.rigidbody->NativeBody();
+        a->setIgnoreCollisionCheck(b, true);
+        b->setIgnoreCollisionCheck(a, true);
+        l.grace = severGrace;
+        l.graceWith = parent;
+    }
+    ApplyStrength();
+    for (int i : went)
+        if (RigidBody* body = muscles[i].rigidbody.Get()) body->WakeUp();
+    return went;
+}
+
+void Puppet::RemoveJoint(Link& link) {
+    if (!link.joint) return;
+    if (PhysicsWorld* physics = PhysicsWorld::Of(GetWorld())) physics->RemoveConstraint(link.joint.get());
+    link.joint.reset();
+    link.removeJoint = false;
+}
+
+void Puppet::EndGrace(Link& link) {
+    link.grace = 0;
+    RigidBody* other = link.graceWith.Get();
+    link.graceWith.Reset();
+    const std::size_t index = static_cast<std::size_t>(&link - links_.data());
+    RigidBody* self = muscles[index].rigidbody.Get();
+    if (!other || !self) return;
+    btRigidBody* a = other->NativeBody();
+    btRigidBody* b = self->NativeBody();
+    if (!a || !b) return;
+    a->setIgnoreCollisionCheck(b, false);
+    b->setIgnoreCollisionCheck(a, false);
+}
+
+}  // namespace tethrix::platform

@@ -1,0 +1,122 @@
+#pragma once
+// An active ragdoll. Its muscles are rigid bodies joined to their parent
+// muscle by joints; while the puppet is alive, each joint's angular servo
+// motors turn its muscle towards the rotation its target bone has relative to
+// the parent muscle's bone, and the root muscle (the hips) is pinned to its
+// bone by impulses. The target bones are a separate hierarchy of plain
+// transforms that an Animator moves. When limp, motors and pin let go and the
+// body falls as a ragdoll. Severed muscles fall free with their children.
+//
+// Every frame the bones are shown where the muscles are (so meshes hung under
+// the bones follow the ragdoll): after the animators ran, the puppet reads the
+// animated pose as the new targets and then moves the bones onto the muscles;
+// before the next animation pass it puts the animated pose back.
+//
+// Muscles are listed parents first; muscle 0 is the root. A muscle's body must
+// not sit below any target bone, and its colliders carry a MuscleRelay.
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/base/Handle.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class btGeneric6DofSpring2Constraint;
+
+namespace tethrix::platform {
+
+class RigidBody;
+
+enum class JointType {
+    Ball,   ///< turns about all three joint axes (neck, hips, shoulders, wrists, ankles)
+    Hinge,  ///< bends about the joint's X axis only (spine, elbows, knees)
+};
+
+/// How far a joint turns from its rest pose about the axes of its target bone
+/// at rest, in degrees: X bends, Y twists along the bone, Z swings sideways.
+/// Y stays within ±85 (the joint reads its angles as X, Y, Z Euler angles).
+struct JointLimits {
+    Vector3 low{-45, -30, -30};
+    Vector3 high{45, 30, 30};
+};
+
+struct Muscle {
+    std::string name;
+    Handle<RigidBody> rigidbody;
+    Handle<SceneObject> target;  ///< the bone of the animated skeleton this muscle follows
+    int parent = -1;             ///< index of the parent muscle; -1 for the root
+    JointType joint = JointType::Ball;
+    JointLimits limits;
+    float weight = 1;            ///< scales the puppet's muscle strength for this muscle
+    /// Every muscle below this one, depth first; worked out from the parents when the puppet is created.
+    std::vector<int> children;
+};
+
+class Puppet : public Component, private PoseListener {
+public:
+    Puppet();
+    ~Puppet() override;
+
+    std::vector<Muscle> muscles;
+    float muscleStrength = 250;  ///< largest torque of a joint motor at weight 1, N·m
+    float jointSpeed = 12;       ///< fastest a joint motor turns towards its target, rad/s
+    float pinWeight = 1;         ///< how firmly the root is held to its bone while alive, 0..1
+    float maxPinSpeed = 4;       ///< fastest the pin moves the root towards its bone, units/s
+    float maxPinTurnSpeed = 8;   ///< fastest the pin turns the root, rad/s
+    float severGrace = 0.3f;     ///< seconds a severed muscle and its old parent pass through each other
+    /// Solver passes over the joints per step (the world's default is 10), read
+    /// when the joints are built: a chain of limbs needs more to hold a pose against gravity.
+    int solverIterations = 40;
+
+    bool IsAlive() const { return alive_; }
+    /// Motors and pin let go; the joints keep their limits.
+    void SetLimp();
+    /// Motors and pin hold again and every part wakes up. Severed muscles stay limp.
+    void SetAlive();
+
+    int MuscleCount() const { return static_cast<int>(muscles.size()); }
+    const Muscle& GetMuscle(int index) const { return muscles.at(static_cast<std::size_t>(index)); }
+    bool IsSevered(int index) const;
+    /// Cuts the muscle and every muscle below it loose from the rest: its joint
+    /// is disabled at once and removed after the step, the loose part goes limp
+    /// and stays awake. Returns the muscles that went (the muscle, then its
+    /// children), or nothing for the root, a bad index or a muscle already severed.
+    std::vector<int> Sever(int muscleIndex);
+
+protected:
+    void OnCreate() override;  // lists the children
+    void OnStart() override;   // builds the joints
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnPhysicsStep() override;
+
+private:
+    struct Link;
+
+    void BeforeAnimation() override;
+    void AfterAnimation() override;
+
+    void ListChildren();
+    /// Checks the muscle list, records the rest pose and builds the joints; false (logged) when it cannot.
+    bool Build();
+    void BuildJoint(std::size_t index);
+    void ReadTargets();
+    void ApplyStrength();
+    void Drive(std::size_t index);
+    void Pin(float dt);
+    void RemoveJoint(Link& link);
+    void EndGrace(Link& link);
+    void WakeAll();
+
+    std::vector<Link> links_;  ///< parallel to muscles once built
+    bool built_ = false;
+    bool failed_ = false;
+    bool alive_ = true;
+    bool mapped_ = false;  ///< the bones show the muscles and must be put back before animating
+};
+
+}  // namespace tethrix::platform

@@ -1,0 +1,25 @@
+#pragma once
+// A run of text laid out in its rectangle, in the bundled font.
+
+#include "platform/ui/Graphic.h"
+
+#include <string>
+
+namespace tethrix::platform {
+
+class Label : public Graphic {
+public:
+    Label() { color = Color::Black(); }
+
+    std::string text;
+    float fontSize = 48;  ///< canvas units from one baseline to the next
+    TextAlignH alignH = TextAlignH::Center;
+    TextAlignV alignV = TextAlignV::Middle;
+    bool bold = false;
+    /// Breaks lines at spaces to fit the width; off: a line may run past the rectangle.
+    bool wrap = true;
+
+    void Draw(DrawList2D& list, const RectFrame& frame, float groupAlpha) const override;
+};
+
+}  // namespace tethrix::platform

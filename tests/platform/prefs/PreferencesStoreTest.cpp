@@ -1,0 +1,212 @@
+#include "platform/prefs/Preferences.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "support/TestWorld.h"
+
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace tethrix::platform;
+using tethrix::testing::TestWorld;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A fresh data folder per test.
+class PreferencesTest : public TestWorld {
+protected:
+    PreferencesTest() {
+        folder = fs::temp_directory_path() / ("tethrix-prefs-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~PreferencesTest() override { fs::remove_all(folder); }
+
+    fs::path File() const { return folder / PreferencesStore::kFileName; }
+    void WriteFile(const fs::path& path, const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
+    std::string ReadFile(const fs::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<fs::path> FolderContents() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(PreferencesTest, ValuesSurviveAFlushAndAReload) {
+    {
+        PreferencesStore store(folder);
+        EXPECT_EQ(store.File(), File());
+        store.SetInt("levelKey", 12);
+        store.SetFloat("volume", 0.1f);
+        store.SetString("TutorialFirstLevel", "Tutor1");
+        store.SetString("odd \"key\"/\n", "");
+        EXPECT_TRUE(store.Flush());
+    }
+    PreferencesStore again(folder);
+    EXPECT_EQ(again.GetInt("levelKey"), 12);
+    EXPECT_EQ(again.GetFloat("volume"), 0.1f) << "floats come back bit for bit";
+    EXPECT_EQ(again.GetString("TutorialFirstLevel"), "Tutor1");
+    EXPECT_TRUE(again.HasKey("odd \"key\"/\n"));
+    EXPECT_EQ(FolderContents(), (std::vector<fs::path>{PreferencesStore::kFileName})) << "no temp file is left";
+}
+
+TEST_F(PreferencesTest, EachKeyHoldsOneTypeAndOtherTypesReadAsTheDefault) {
+    PreferencesStore store;
+    store.SetInt("k", 3);
+    EXPECT_EQ(store.GetInt("k", 1), 3);
+    EXPECT_EQ(store.GetFloat("k", 2.5f), 2.5f);
+    EXPECT_EQ(store.GetString("k", "none"), "none");
+    store.SetString("k", "text");
+    EXPECT_EQ(store.GetInt("k", 1), 1);
+    EXPECT_EQ(store.GetString("k"), "text");
+    EXPECT_EQ(store.GetInt("absent", 7), 7);
+    EXPECT_FALSE(store.HasKey("absent"));
+}
+
+TEST_F(PreferencesTest, DeletingKeysIsSavedToo) {
+    {
+        PreferencesStore store(folder);
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetInt("c", 3);
+        store.Flush();
+        store.DeleteKey("a");
+        store.Flush();
+    }
+    {
+        PreferencesStore store(folder);
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetInt("b"), 2);
+        store.DeleteAll();
+        store.Flush();
+    }
+    EXPECT_FALSE(PreferencesStore(folder).HasKey("b"));
+}
+
+TEST_F(PreferencesTest, InMemoryStoresWriteNothing) {
+    PreferencesStore store;
+    EXPECT_TRUE(store.InMemory());
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_TRUE(FolderContents().empty());
+}
+
+TEST_F(PreferencesTest, ACrashBeforeTheRenameLeavesTheOldFileWhole) {
+    {
+        PreferencesStore store(folder);
+        store.SetInt("levelKey", 4);
+        store.Flush();
+    }
+    const std::string saved = ReadFile(File());
+    // What a save cut short leaves behind: a half-written temp file beside the real one.
+    fs::path temp = File();
+    temp += ".tmp";
+    WriteFile(temp, R"({"ints": {"levelKey": 5)");
+
+    PreferencesStore store(folder);
+    EXPECT_EQ(store.GetInt("levelKey"), 4);
+    EXPECT_EQ(ReadFile(File()), saved);
+    EXPECT_TRUE(log.Problems().empty());
+    store.SetInt("levelKey", 6);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(PreferencesStore(folder).GetInt("levelKey"), 6);
+    EXPECT_FALSE(fs::exists(temp));
+}
+
+struct DamagedCase {
+    const char* name;
+    const char* text;
+};
+
+const DamagedCase kDamaged[] = {
+    {"Truncated", R"({"ints": {"levelKey": 5)"},
+    {"Empty", ""},
+    {"NotAnObject", "[1, 2]"},
+    {"UnknownSection", R"({"ints": {}, "bools": {"a": true}})"},
+    {"WrongValueType", R"({"ints": {"levelKey": "five"}})"},
+    {"IntOutOfRange", R"({"ints": {"levelKey": 99999999999}})"},
+    {"KeyInTwoSections", R"({"ints": {"a": 1}, "strings": {"a": "x"}})"},
+};
+
+class DamagedFile : public PreferencesTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFile, IsMovedAsideWithOneLogLineAndTheStoreStartsEmpty) {
+    WriteFile(File(), GetParam().text);
+    PreferencesStore store(folder);
+    EXPECT_FALSE(store.HasKey("levelKey"));
+    EXPECT_EQ(store.GetInt("levelKey", 1), 1);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines().front(), ::testing::HasSubstr("is damaged"));
+
+    const auto contents = FolderContents();
+    ASSERT_EQ(contents.size(), 1u);
+    EXPECT_THAT(contents.front().string(), ::testing::StartsWith(std::string(PreferencesStore::kFileName) + ".damaged-"));
+    EXPECT_EQ(ReadFile(folder / contents.front()), GetParam().text) << "the damaged file is kept as it was";
+
+    store.SetInt("levelKey", 2);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(PreferencesStore(folder).GetInt("levelKey"), 2);
+    EXPECT_EQ(FolderContents().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, DamagedFile, ::testing::ValuesIn(kDamaged),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(PreferencesTest, AFlushThatCannotWriteSaysSo) {
+    const fs::path blocked = folder / "not-a-folder";
+    WriteFile(blocked, "a file where the data folder should be");
+    PreferencesStore store(blocked);
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Flush());
+    ASSERT_EQ(log.Problems().size(), 1u);
+    EXPECT_THAT(log.Problems().front(), ::testing::HasSubstr("preferences: not saved"));
+    EXPECT_EQ(store.GetInt("a"), 1) << "the values stay in memory";
+}
+
+TEST_F(PreferencesTest, TheDefaultFolderFollowsXdgDataHome) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+    EXPECT_EQ(PreferencesStore::DefaultDataFolder(), fs::path("/tmp/xdg-test/tethrix"));
+    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_THAT(PreferencesStore::DefaultDataFolder().string(), ::testing::EndsWith(".local/share/tethrix"));
+    if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+}
+
+/// Builds an empty scene for any index.
+struct EmptyScenes : SceneProvider {
+    int SceneCount() const override { return 2; }
+    std::string SceneName(int i) const override { return "scene" + std::to_string(i); }
+    bool BuildScene(World&, int) override { return true; }
+};
+
+TEST_F(PreferencesTest, TheWorldsStoreIsSavedAtEachSceneLoadAndWhenTheWorldEnds) {
+    EmptyScenes scenes;
+    {
+        World game;
+        game.SetSceneProvider(&scenes);
+        game.AddSubsystem<Preferences>(PreferencesStore(folder));
+        Preferences::Current().SetInt("levelKey", 2);
+        EXPECT_FALSE(fs::exists(File()));
+        ASSERT_TRUE(game.LoadSceneNow(1));
+        EXPECT_EQ(PreferencesStore(folder).GetInt("levelKey"), 2);
+        Preferences::Current().SetInt("levelKey", 3);
+    }
+    EXPECT_EQ(PreferencesStore(folder).GetInt("levelKey"), 3);
+}
+
+}  // namespace
