@@ -36,6 +36,7 @@ std::string UsageText() {
            "  --headless             run with no window and a renderer that draws nothing\n"
            "  --data-dir DIR         where preferences are kept (default: the user's data folder)\n"
            "  --content DIR          content folder to play (default: the bundled content)\n"
+           "  --scene FILE           play this content scene alone instead of the build list\n"
            "  --seed N               seed of the random generator\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds of game time\n"
@@ -70,6 +71,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--data-dir") { if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder"); }
         else if (a == "--content") { if (!value(o.contentDir) || o.contentDir.empty()) return fail("--content needs a folder"); }
+        else if (a == "--scene") { if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a content-relative scene file"); }
         else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed needs a whole number from 0 to 4294967295");
             o.seedGiven = true;

@@ -22,6 +22,7 @@ struct Options {
     bool verbose = false;
     std::string dataDir;           ///< empty: the user's data directory for the game
     std::string contentDir;        ///< empty: the bundled content folder
+    std::string scene;             ///< a content-relative scene to play alone; empty: the build list
     std::uint32_t seed = 0;
     bool seedGiven = false;
     std::optional<long> frames;    ///< stop after this many frames

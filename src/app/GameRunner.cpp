@@ -40,6 +40,7 @@ int RunGame(const Options& o) {
 
     EngineOptions eo;
     eo.contentDir = content;
+    eo.startScene = o.scene;
     eo.dataDir = o.dataDir.empty() ? PreferencesStore::DefaultDataFolder() : std::filesystem::path(o.dataDir);
     eo.headless = o.headless;
     eo.offscreenWindow = !o.screenshot.empty() && o.headless;

@@ -5,7 +5,7 @@
 using tethrix::app::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r = ParseCommandLine({"--headless", "--data-dir", "d", "--content", "c", "--seed", "7", "--frames", "30",
+    auto r = ParseCommandLine({"--headless", "--data-dir", "d", "--content", "c", "--scene", "scenes/x.json", "--seed", "7", "--frames", "30",
                                "--seconds", "2.5", "--window", "720x1280", "--screenshot", "s.png", "--autoplay",
                                "win", "--attempts", "9", "--tap", "1.5:270,480", "--validate"});
     ASSERT_EQ(r.error, "");
@@ -13,6 +13,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(o.headless && o.validate && o.seedGiven);
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_EQ(o.contentDir, "c");
+    EXPECT_EQ(o.scene, "scenes/x.json");
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.frames, 30);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
@@ -28,7 +29,7 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames", "0"}, {"--frames"}, {"--seconds", "-1"}, {"--seed", "x"}, {"--window", "10x10"},
-        {"--autoplay", "cheat"}, {"--attempts", "0"}, {"--tap", "1,2"}, {"--data-dir"}, {"--bogus"},
+        {"--autoplay", "cheat"}, {"--attempts", "0"}, {"--tap", "1,2"}, {"--data-dir"}, {"--scene"}, {"--bogus"},
     };
     for (const auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
 }

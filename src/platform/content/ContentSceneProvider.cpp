@@ -21,6 +21,11 @@ bool ContentSceneProvider::Open() {
     return Report(std::move(errors));
 }
 
+void ContentSceneProvider::OpenScene(std::string scenePath) {
+    list_ = BuildList{};
+    list_.scenes.push_back(std::move(scenePath));
+}
+
 std::string ContentSceneProvider::SceneName(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= SceneCount()) return {};
     return std::filesystem::path(ScenePath(buildIndex)).stem().string();

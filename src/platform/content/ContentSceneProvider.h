@@ -18,6 +18,9 @@ public:
 
     /// Reads build.json. False, with every error logged, when it is wrong; the provider then has no scenes.
     bool Open();
+    /// Plays one scene file instead of the build list (demos, tools): it becomes
+    /// build index 0. The file is checked when the scene is built.
+    void OpenScene(std::string scenePath);
 
     int SceneCount() const override { return static_cast<int>(list_.scenes.size()); }
     /// The scene file's name without folder and extension ("level01").

@@ -42,7 +42,9 @@ std::unique_ptr<Engine> Engine::Create(const EngineOptions& options, std::string
 
     std::unique_ptr<Engine> engine(new Engine());
     engine->scenes_ = std::make_unique<ContentSceneProvider>(options.contentDir, registry);
-    if (!engine->scenes_->Open()) {
+    if (!options.startScene.empty()) {
+        engine->scenes_->OpenScene(options.startScene);
+    } else if (!engine->scenes_->Open()) {
         error = "the content folder '" + options.contentDir.string() + "' has no usable build list";
         return nullptr;
     }

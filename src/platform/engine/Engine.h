@@ -24,6 +24,7 @@ class Window;
 struct EngineOptions {
     std::filesystem::path contentDir;  ///< the content folder to play
     std::filesystem::path dataDir;     ///< preferences live here; empty: keep them in memory only
+    std::string startScene;            ///< a content-relative scene to play alone; empty: the build list
     bool headless = true;              ///< no window, a renderer that draws nothing
     bool offscreenWindow = false;      ///< a real GL renderer with no visible window (screenshots)
     int width = 540;                   ///< window (or headless frame) size in pixels

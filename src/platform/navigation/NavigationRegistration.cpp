@@ -3,6 +3,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavPatrol.h"
 #include "platform/navigation/OffMeshLink.h"
 
 namespace tethrix::platform {
@@ -30,6 +31,11 @@ void RegisterNavigationTypes(ComponentRegistry& registry) {
         .Field("updatePosition", &NavMeshAgent::updatePosition)
         .Operation("ResetPath", &NavMeshAgent::ResetPath)
         .Operation("CompleteOffMeshLink", &NavMeshAgent::CompleteOffMeshLink);
+
+    registry.Component<NavPatrol>("NavPatrol")
+        .Field("waypoints", &NavPatrol::waypoints)
+        .Field("loop", &NavPatrol::loop)
+        .Field("arriveDistance", &NavPatrol::arriveDistance);
 }
 
 }  // namespace tethrix::platform

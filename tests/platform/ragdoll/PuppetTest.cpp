@@ -9,6 +9,7 @@
 #include "platform/ragdoll/MuscleRelay.h"
 #include "platform/ragdoll/Puppet.h"
 #include "platform/ragdoll/RagdollTypes.h"
+#include "platform/render/RenderRegistration.h"
 
 #include <algorithm>
 
@@ -173,7 +174,7 @@ class HumanoidTemplateTest : public PuppetTest {
 protected:
     HumanoidTemplateTest() {
         ComponentRegistry::Instance().RegisterAll(
-            {RegisterContentTypes, RegisterPhysicsTypes, RegisterAnimationTypes, RegisterRagdollTypes});
+            {RegisterContentTypes, RegisterPhysicsTypes, RegisterAnimationTypes, RegisterRagdollTypes, RegisterRenderTypes});
     }
     ContentLibrary library{TETHRIX_CONTENT_DIR};
     std::vector<ContentError> errors;
