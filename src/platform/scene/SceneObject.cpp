@@ -46,9 +46,14 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
+}
+
+void SceneObject::RefreshActiveInHierarchy() {
     bool parentActive = !ParentObject() || ParentObject()->ActiveInHierarchy();
-    bool now = active && parentActive;
+    bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
+    // Components wake once the subtree is active, and sleep while it still is.
     if (now) {
         UpdateActiveInHierarchy(parentActive);
         world_->ActivateSubtree(*this);
@@ -63,17 +68,5 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     for (Transform* child : transform_.Children()) child->Object().UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
-void SceneObject::OnParentChanged() {
-    bool parentActive = !ParentObject() || ParentObject()->ActiveInHierarchy();
-    bool now = activeSelf_ && parentActive;
-    if (now == activeInHierarchy_) return;
-    if (now) {
-        UpdateActiveInHierarchy(parentActive);
-        world_->ActivateSubtree(*this);
-    } else {
-        world_->DeactivateSubtree(*this);
-        UpdateActiveInHierarchy(parentActive);
-    }
-}
 
 }  // namespace tethrix::platform

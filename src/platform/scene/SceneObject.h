@@ -98,7 +98,8 @@ private:
     friend class World;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
-    void OnParentChanged();
+    /// Follows a change of the active flag or of the parent: runs the subtree's lifecycle.
+    void RefreshActiveInHierarchy();
     void UpdateActiveInHierarchy(bool parentActive);
 
     template <class T>

@@ -109,7 +109,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         }
     }
     MarkDirty();
-    owner_->OnParentChanged();
+    owner_->RefreshActiveInHierarchy();
 }
 
 Transform* Transform::GetChild(int index) const {
