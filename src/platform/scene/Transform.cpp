@@ -12,12 +12,9 @@ unsigned gVersionCounter = 0;
 
 void Transform::MarkDirty() {
     version_ = ++gVersionCounter;
-    if (dirty_) {
-        // Children are already dirty, but their versions must move on too.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
     dirty_ = true;
+    rotationDirty_ = true;
+    // Children's versions must move on too, even when their caches are already stale.
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -41,7 +38,11 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::Rotation() const {
-    return parent_ ? Normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        worldRotation_ = parent_ ? Normalize(parent_->Rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {

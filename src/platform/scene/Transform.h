@@ -85,7 +85,9 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4 world_{1.0f};
-    mutable bool dirty_ = true;
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable bool dirty_ = true;          ///< world_ needs recomputing
+    mutable bool rotationDirty_ = true;  ///< worldRotation_ needs recomputing
     unsigned version_ = 0;
 };
 
