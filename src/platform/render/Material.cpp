@@ -8,7 +8,7 @@ namespace tethrix::platform {
 std::shared_ptr<const Texture> Material::MainTexture() const {
     if (!mainTexturePath.empty() && loadedPath_ != mainTexturePath) {
         loadedPath_ = mainTexturePath;
-        mainTexture_ = Texture::Load(Texture::ContentPath(mainTexturePath));
+        mainTexture_ = Texture::LoadContent(mainTexturePath);
     }
     return mainTexture_;
 }

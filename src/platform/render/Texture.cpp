@@ -4,6 +4,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,26 @@ std::string Texture::ContentPath(const std::string& relative) {
         root = env ? env : "content";
     }
     return (std::filesystem::path(root) / relative).string();
+}
+
+std::shared_ptr<Texture> Texture::LoadContent(const std::string& relative) {
+    namespace fs = std::filesystem;
+    fs::path rel(relative);
+    bool escapes = rel.empty() || rel.is_absolute();
+    for (const fs::path& part : rel) escapes = escapes || part == "..";
+    if (!escapes) {
+        // A link inside the folder may still point out of it.
+        std::error_code ec;
+        fs::path root = fs::weakly_canonical(fs::path(ContentPath("")), ec);
+        fs::path full = fs::weakly_canonical(fs::path(ContentPath(relative)), ec);
+        auto [end, _] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+        escapes = ec || end != root.end();
+    }
+    if (escapes) {
+        Log::Error(Format("Texture: '{0}' is not a file inside the content folder", relative));
+        return nullptr;
+    }
+    return Load(ContentPath(relative));
 }
 
 Texture::Texture(int width, int height, Color fill)

@@ -24,6 +24,9 @@ public:
     /// unset: $TETHRIX_CONTENT, else ./content.
     static void SetContentFolder(std::string folder);
     static std::string ContentPath(const std::string& relative);
+    /// Loads a content-relative image file; null (logged) when it is missing or
+    /// unreadable, or when its path leads out of the content folder.
+    static std::shared_ptr<Texture> LoadContent(const std::string& relative);
     /// A 1x1 white texture shared by everything that draws untextured.
     static const std::shared_ptr<const Texture>& White();
 

@@ -10,9 +10,8 @@ namespace {
 std::shared_ptr<const Texture> LoadOnce(const std::string& sprite) {
     // Failures are remembered too, so a missing file is reported once, not every frame.
     static std::unordered_map<std::string, std::shared_ptr<const Texture>> cache;
-    std::string path = Texture::ContentPath(sprite);
-    auto [it, added] = cache.try_emplace(path);
-    if (added) it->second = Texture::Load(path);
+    auto [it, added] = cache.try_emplace(Texture::ContentPath(sprite));
+    if (added) it->second = Texture::LoadContent(sprite);
     return it->second;
 }
 
