@@ -42,8 +42,6 @@ std::string UsageText() {
            "  --seconds S            stop after S seconds of game time\n"
            "  --window WxH           window size in pixels (default 540x960)\n"
            "  --screenshot FILE      render, write the last frame as PNG, exit (with --frames)\n"
-           "  --autoplay bot|win|lose  play by itself\n"
-           "  --attempts N           level attempts to autoplay (default 1)\n"
            "  --tap T:X,Y            tap at window pixel X,Y at game second T (repeatable)\n"
            "  --validate             check every content file and exit\n"
            "  --verbose              show debug log lines\n";
@@ -87,11 +85,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight)) return fail("--window needs WIDTHxHEIGHT, e.g. 540x960");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
-        } else if (a == "--autoplay") {
-            if (!value(o.autoplay) || (o.autoplay != "bot" && o.autoplay != "win" && o.autoplay != "lose"))
-                return fail("--autoplay needs bot, win or lose");
-        } else if (a == "--attempts") {
-            if (!value(v) || !ParseNumber(v, o.attempts) || o.attempts < 1) return fail("--attempts needs a positive whole number");
         } else if (a == "--tap") {
             Tap tap;
             if (!value(v) || !ParseTap(v, tap)) return fail("--tap needs SECONDS:X,Y, e.g. 1.5:270,480");

@@ -30,8 +30,6 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string screenshot;        ///< write the last frame here as PNG, then exit
-    std::string autoplay;          ///< "bot", "win" or "lose"
-    int attempts = 1;
     std::vector<Tap> taps;         ///< scripted presses, in the order given
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace tethrix::app {
@@ -30,6 +31,11 @@ int Validate(const std::filesystem::path& content) {
 
 // A headless run uses a fixed frame time so that it is reproducible.
 constexpr float kFixedFrame = 1.0f / 60.0f;
+
+// Ctrl-C or a polite kill ends the run at the next frame, so that the
+// preferences are still written on the way out.
+volatile std::sig_atomic_t gStopRequested = 0;
+void RequestStop(int) { gStopRequested = 1; }
 
 }  // namespace
 
@@ -58,6 +64,9 @@ int RunGame(const Options& o) {
     }
     if (!engine->Boot()) return 1;
 
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+
     World& world = engine->GetWorld();
     InputSystem& input = InputSystem::Install(world);
     std::vector<Tap> taps = o.taps;
@@ -70,7 +79,7 @@ int RunGame(const Options& o) {
     while (true) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && world.GetClock().time >= *o.seconds - 1e-9) break;
-        if (!o.frames && !o.seconds && !windowed && o.autoplay.empty()) break;  // nothing would ever stop it
+        if (gStopRequested) break;
 
         // Scripted taps: press and release in the frame their time is reached.
         while (nextTap < taps.size() && taps[nextTap].time <= world.GetClock().time + 1e-9) {

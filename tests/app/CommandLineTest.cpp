@@ -6,8 +6,7 @@ using tethrix::app::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
     auto r = ParseCommandLine({"--headless", "--data-dir", "d", "--content", "c", "--scene", "scenes/x.json", "--seed", "7", "--frames", "30",
-                               "--seconds", "2.5", "--window", "720x1280", "--screenshot", "s.png", "--autoplay",
-                               "win", "--attempts", "9", "--tap", "1.5:270,480", "--validate"});
+                               "--seconds", "2.5", "--window", "720x1280", "--screenshot", "s.png", "--tap", "1.5:270,480", "--validate"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.validate && o.seedGiven);
@@ -19,8 +18,6 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1280);
-    EXPECT_EQ(o.autoplay, "win");
-    EXPECT_EQ(o.attempts, 9);
     ASSERT_EQ(o.taps.size(), 1u);
     EXPECT_DOUBLE_EQ(o.taps[0].time, 1.5);
     EXPECT_FLOAT_EQ(o.taps[0].y, 480);
@@ -29,7 +26,7 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames", "0"}, {"--frames"}, {"--seconds", "-1"}, {"--seed", "x"}, {"--window", "10x10"},
-        {"--autoplay", "cheat"}, {"--attempts", "0"}, {"--tap", "1,2"}, {"--data-dir"}, {"--scene"}, {"--bogus"},
+{"--tap", "1,2"}, {"--data-dir"}, {"--scene"}, {"--bogus"},
     };
     for (const auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
 }
