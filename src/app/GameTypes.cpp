@@ -1,17 +1,24 @@
 #include "app/GameTypes.h"
 
 #include "core/CoreTypes.h"
+#include "enemies/EnemiesTypes.h"
 #include "flow/FlowTypes.h"
 #include "fx/FxTypes.h"
+#include "objects/ObjectsTypes.h"
 #include "platform/content/ComponentRegistry.h"
+#include "player/PlayerTypes.h"
 #include "rope/RopeTypes.h"
+#include "route/RouteTypes.h"
 #include "services/ServicesTypes.h"
+#include "ui/GameUiTypes.h"
 
 namespace tethrix::app {
 
 void RegisterGameTypes(platform::ComponentRegistry& registry) {
     registry.RegisterAll(
-        {RegisterCoreTypes, RegisterFlowTypes, RegisterServicesTypes, RegisterFxTypes, RegisterRopeTypes});
+        {RegisterCoreTypes, RegisterFlowTypes, RegisterServicesTypes, RegisterFxTypes, RegisterRopeTypes,
+         RegisterRouteTypes, RegisterEnemiesTypes, RegisterObjectsTypes, RegisterPlayerTypes, RegisterGameUiTypes,
+         RegisterMainControllerTypes});
 }
 
 }  // namespace tethrix::app

@@ -1,8 +1,13 @@
 #include "fx/SpeedParticle.h"
 
+#include "route/PointLinkMover.h"
+
 namespace tethrix {
 
-void SpeedParticle::OnCreate() { _particleSystem = GetComponent<platform::ParticleSystem>(); }
+void SpeedParticle::OnCreate() {
+    _particleSystem = GetComponent<platform::ParticleSystem>();
+    if (_pointLinkMover) Listen(_pointLinkMover->OnStartMagnetic, _pointLinkMover->OnEndMagnetic);
+}
 
 void SpeedParticle::Listen(platform::Event<>& onStartMagnetic,
                            platform::Event<platform::Handle<LinkPoint>>& onEndMagnetic) {

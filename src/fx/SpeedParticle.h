@@ -11,6 +11,7 @@
 namespace tethrix {
 
 class LinkPoint;
+class PointLinkMover;
 
 class SpeedParticle : public platform::Component {
 public:
@@ -22,8 +23,11 @@ public:
     /// its landing; the subscriptions last as long as this component.
     void Listen(platform::Event<>& onStartMagnetic, platform::Event<platform::Handle<LinkPoint>>& onEndMagnetic);
 
+    /// Authored: the player's route mover, listened to from creation on.
+    platform::Handle<PointLinkMover> _pointLinkMover;
+
 protected:
-    void OnCreate() override;  // finds the particle system on this object
+    void OnCreate() override;  // finds the particle system on this object and listens to _pointLinkMover
 
 private:
     platform::Handle<platform::ParticleSystem> _particleSystem;

@@ -1,6 +1,10 @@
 #include "rope/RopeTypes.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "rope/MagneticCalculator.h"
+#include "rope/Rope.h"
+#include "rope/RopeController.h"
+#include "rope/RopeView.h"
 #include "rope/TubeRenderer.h"
 
 #include <string>
@@ -19,6 +23,15 @@ void RegisterRopeTypes(platform::ComponentRegistry& registry) {
             return tube._sides < 3 ? "_sides: a tube needs at least 3 sides, got " + std::to_string(tube._sides)
                                    : std::string();
         });
+    registry.Component<RopeView>("RopeView").Field("tubeRenderer", &RopeView::tubeRenderer);
+    registry.Component<RopeController>("RopeController")
+        .Field("breakDistance", &RopeController::breakDistance)
+        .Field("waveCurve", &RopeController::waveCurve)
+        .Field("saggingCurve", &RopeController::saggingCurve)
+        .Field("linearCurve", &RopeController::linearCurve)
+        .Field("ropeViewPrefab", &RopeController::ropeViewPrefab);
+    RegisterAmmoFields(registry.Component<Rope>("Rope")).Field("ropePoint", &Rope::ropePoint);
+    registry.Component<MagneticCalculator>("MagneticCalculator");
 }
 
 }  // namespace tethrix

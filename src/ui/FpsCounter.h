@@ -1,0 +1,25 @@
+#pragma once
+// Shows or hides the scene's frame-rate overlay. The choice is stored under
+// "showFpsCounterKey"; at scene start the overlay is as authored.
+
+#include "core/Singleton.h"
+#include "platform/base/Handle.h"
+
+#include <string_view>
+
+namespace tethrix {
+
+class FpsCounter : public Singleton<FpsCounter> {
+public:
+    static constexpr std::string_view kTypeName = "FpsCounter";
+    static constexpr const char* kShowFpsCounterKey = "showFpsCounterKey";
+
+    platform::Handle<platform::SceneObject> fpsCounter;  ///< authored: the frame-rate overlay's object
+    bool isShow = true;
+
+    bool IsShow() const { return isShow; }
+    /// Stores the choice (1 or 0) and activates or deactivates the overlay.
+    void SetActiveFpsCounter(bool value);
+};
+
+}  // namespace tethrix

@@ -1,0 +1,10 @@
+#include "ui/HideSettingsButton.h"
+
+namespace tethrix {
+
+void HideSettingsButton::OnCreate() {
+    MyButton::OnCreate();
+    DisableVibroClick();
+}
+
+}  // namespace tethrix
