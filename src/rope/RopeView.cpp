@@ -48,7 +48,10 @@ platform::FrameTask RopeView::RefreshRope() {
     float time = kWaveTime;
     float saggingTime = 0;
     std::vector<Vector3> points(kPercision);
-    const RopeController& controller = RopeController::Instance();
+    // Copies: the curves are authored and do not change, and no reference to
+    // the controller is kept across frames.
+    const platform::AnimationCurve waveCurve = RopeController::Instance().WaveCurve();
+    const platform::AnimationCurve saggingCurve = RopeController::Instance().SaggingCurve();
     const auto step = [](int i) { return static_cast<float>(i) / static_cast<float>(kPercision - 1); };
     // An end can be destroyed in any phase (a torn-off limb, a thrown object
     // going back to its pool): the view then goes away instead of drawing to
@@ -59,7 +62,7 @@ platform::FrameTask RopeView::RefreshRope() {
         if (endsGone()) break;
         const Vector3 wave = platform::ProjectOnPlane(_direction, Player::Instance().GetTransform().Forward()) * time * 5.0f;
         for (int i = 0; i < kPercision; ++i)
-            points[i] = Along(step(i)) + wave * controller.WaveCurve().Evaluate(step(i));
+            points[i] = Along(step(i)) + wave * waveCurve.Evaluate(step(i));
         ChangeTiling(platform::Distance(_from->GetTransform().Position(), _to->GetTransform().Position()));
         if (tubeRenderer) tubeRenderer->SetPositions(points);
         time -= platform::Time::Delta();
@@ -69,7 +72,7 @@ platform::FrameTask RopeView::RefreshRope() {
     while (!changedParent && !endsGone()) {
         const Vector3 sag = platform::vec::Up * (saggingTime / kWaveTime);
         for (int i = 0; i < kPercision; ++i)
-            points[i] = Along(step(i)) + sag * controller.SaggingCurve().Evaluate(step(i));
+            points[i] = Along(step(i)) + sag * saggingCurve.Evaluate(step(i));
         ChangeTiling(platform::Distance(_from->GetTransform().Position(), _to->GetTransform().Position()));
         if (tubeRenderer) tubeRenderer->SetPositions(points);
         const float delta = platform::Time::Delta();

@@ -187,6 +187,30 @@ TEST_F(RopeController_, AThirdRopeFiredBeforeTheTrailLandsIsItsPartner) {
     EXPECT_EQ(firstView->To(), ropeTwo->AmmoMeshLocal());
 }
 
+TEST_F(RopeController_, AHeadRopesThingDeactivatedBeforeTheConnectionHidesTheViewInsteadOfPulling) {
+    TestPullable* a = level.MakePullable("A", {-2, 1.4f, 7});
+    level.MakeWall("Wall", {2, 1.4f, 7});
+    ASSERT_TRUE(Land(Fire({-2, 1.4f, 7})));
+    Rope* trail = Fire({2, 1.4f, 7});
+    RopeView* view = RopeController::CurrentRopeView();
+    a->Object().SetActive(false);  // a thrown object gone back to its pool
+    ASSERT_TRUE(Land(trail));
+    EXPECT_TRUE(a->pulls.empty());
+    EXPECT_TRUE(Hidden(view));
+}
+
+TEST_F(RopeController_, ATrailRopeWithoutAHeadRopeConnectsNothing) {
+    TestPullable* a = level.MakePullable("A", {-2, 1.4f, 7});
+    TestPullable* b = level.MakePullable("B", {2, 1.4f, 7});
+    ASSERT_TRUE(Land(Fire({-2, 1.4f, 7})));
+    Rope* trail = Fire({2, 1.4f, 7});
+    Controller().headRope.Reset();  // the controller let go of the pair while the trail flew
+    ASSERT_TRUE(Land(trail));
+    EXPECT_TRUE(a->pulls.empty());
+    EXPECT_TRUE(b->pulls.empty());
+    EXPECT_EQ(b->hooks.size(), 1u);
+}
+
 TEST_F(RopeController_, ClearingTheMainRopeHidesItsViewAndMakesTheNextRopeAHead) {
     level.MakeWall("Wall", {0, 1.4f, 8});
     Rope* head = Fire({0, 1.4f, 8});

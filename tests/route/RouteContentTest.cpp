@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/ParticleSystem.h"
 #include "flow/GameLoop.h"
+#include "rope/RopeController.h"
 #include "route/AgentLinkMover.h"
 #include "route/EnviromentLinkPoint.h"
 #include "route/FinishLinkPoint.h"
@@ -118,6 +119,22 @@ TEST_F(RouteContentTest, TestRouteIsWalkedAcrossItsGapToTheFinish) {
     EXPECT_EQ(events, (std::vector<std::string>{"jump", "land", "end", "win"}));
     EXPECT_GT(Now(), 4.0f) << "walked 18 units";
     EXPECT_LT(platform::Distance(playerRoot->GetTransform().Position(), {0, 0, 16}), 0.5f);
+}
+
+TEST_F(RouteContentTest, TestRouteLedgeTakesThePlayerUpWhenHookedFirst) {
+    std::vector<ContentError> errors;
+    ASSERT_TRUE(library.BuildScene(world, "scenes/test_route.json", errors)) << errors.front().ToString();
+    ASSERT_TRUE(nav.Rebuild());
+    auto* ledge = world.FindObject("LedgeLeft")->GetComponent<LinkPoint>();
+    ASSERT_NE(ledge, nullptr);
+    Step();
+    RopeController::Instance().TrailRopeInHand();
+    ASSERT_TRUE(ledge->TryLink(0));
+    StepSeconds(2.1f);
+    platform::SceneObject* playerRoot = world.FindObject("Player");
+    EXPECT_LT(platform::Distance(playerRoot->GetTransform().Position(), ledge->MovePoint->GetTransform().Position()),
+              0.05f);
+    EXPECT_FALSE(ledge->IsChecking()) << "no highlight while the player stands on it";
 }
 
 }  // namespace
