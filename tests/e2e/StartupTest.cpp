@@ -26,7 +26,7 @@ TEST(Startup, ValidateNamesTheFileAndPathOfADamagedContentFile) {
     auto content = CopyOfContent("damaged");
     {
         std::ofstream out(content / "config" / "game.json");
-        out << R"({ "tossObjectSpeed": "fast" })";
+        out << R"({ "type": "GameConfig", "tossObjectSpeed": "fast" })";
     }
     RunResult r = RunTethrix({"--validate", "--content", content.string()});
     EXPECT_NE(r.exitCode, 0);
