@@ -32,14 +32,6 @@ using platform::Vector3;
 
 namespace {
 
-/// Linear interpolation of rotations the shorter way, normalised; t clamped to 0..1.
-Quaternion LerpRotation(const Quaternion& from, Quaternion to, float t) {
-    t = platform::Clamp01(t);
-    if (glm::dot(from, to) < 0) to = -to;
-    return platform::Normalize(Quaternion{from.w + (to.w - from.w) * t, from.x + (to.x - from.x) * t,
-                                          from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t});
-}
-
 void Stop(platform::Component& owner, platform::TaskHandle& task) {
     owner.StopTask(task);
     task.Reset();
@@ -156,7 +148,7 @@ platform::FrameTask Player::RotateToWavePoint(Handle<SceneObject> wavePoint) {
     Transform& self = GetTransform();
     while (rotateTemp) {
         self.SetRotation(
-            LerpRotation(self.Rotation(), rotateTemp->GetTransform().Rotation(), 2.0f * platform::Time::Delta()));
+            platform::Lerp(self.Rotation(), rotateTemp->GetTransform().Rotation(), 2.0f * platform::Time::Delta()));
         co_await platform::NextFrame{};
     }
 }

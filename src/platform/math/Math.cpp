@@ -130,6 +130,13 @@ Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
 }
 
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    t = Clamp01(t);
+    Quaternion to = glm::dot(a, b) < 0 ? -b : b;
+    return glm::normalize(Quaternion(a.w + (to.w - a.w) * t, a.x + (to.x - a.x) * t, a.y + (to.y - a.y) * t,
+                                     a.z + (to.z - a.z) * t));
+}
 Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
 Quaternion Normalize(const Quaternion& q) { return glm::normalize(q); }
 

@@ -89,6 +89,8 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 /// Spherical interpolation with t clamped to 0..1 (shortest way).
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+/// Normalised linear interpolation the shorter way, t clamped to 0..1 (cheaper than Slerp).
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Inverse(const Quaternion& q);
 /// Angle in degrees between two rotations, 0..180.
 float Angle(const Quaternion& a, const Quaternion& b);

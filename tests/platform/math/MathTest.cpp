@@ -47,6 +47,8 @@ TEST(Math, LerpAndSlerpClampT) {
     EXPECT_FLOAT_EQ(Lerp(0.0f, 10.0f, -1.0f), 0.0f);
     EXPECT_LT(Angle(Slerp(kIdentity, Euler(0, 90, 0), 3.0f), Euler(0, 90, 0)), 1e-3f);
     EXPECT_NEAR(Angle(Slerp(kIdentity, Euler(0, 90, 0), 0.5f), Euler(0, 45, 0)), 0.0f, 1e-2f);
+    EXPECT_NEAR(Angle(Lerp(kIdentity, Euler(0, 90, 0), 0.5f), Euler(0, 45, 0)), 0.0f, 1e-2f);
+    EXPECT_LT(Angle(Lerp(kIdentity, -Euler(0, 90, 0), 1.0f), Euler(0, 90, 0)), 1e-3f);  // the shorter way
 }
 
 TEST(Math, AnglesAndHelpers) {
