@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "bodyparts/BodyPartsTypes.h"
 #include "core/CoreTypes.h"
 #include "enemies/EnemiesTypes.h"
 #include "flow/FlowTypes.h"
@@ -17,8 +18,8 @@ namespace tethrix::app {
 void RegisterGameTypes(platform::ComponentRegistry& registry) {
     registry.RegisterAll(
         {RegisterCoreTypes, RegisterFlowTypes, RegisterServicesTypes, RegisterFxTypes, RegisterRopeTypes,
-         RegisterRouteTypes, RegisterEnemiesTypes, RegisterObjectsTypes, RegisterPlayerTypes, RegisterGameUiTypes,
-         RegisterMainControllerTypes});
+         RegisterRouteTypes, RegisterBodyPartsTypes, RegisterEnemiesTypes, RegisterObjectsTypes,
+         RegisterPlayerTypes, RegisterGameUiTypes, RegisterMainControllerTypes});
 }
 
 }  // namespace tethrix::app

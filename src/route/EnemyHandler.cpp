@@ -1,12 +1,12 @@
 #include "route/EnemyHandler.h"
 
-#include "enemies/Agress.h"
+#include "enemies/Actor.h"
 
 namespace tethrix {
 
 void EnemyHandler::OnCreate() {
     _actors.clear();
-    for (Agress* actor : GetWorld().FindAll<Agress>()) _actors.emplace_back(actor);
+    for (Actor* actor : GetWorld().FindAll<Actor>()) _actors.emplace_back(actor);
     startActorCount = static_cast<int>(_actors.size());
     for (const auto& actor : _actors) actor->OnDead().Add(this, &EnemyHandler::CheckAllDeadActor);
 }

@@ -27,7 +27,7 @@ public:
     int DeadActorCount() const { return deadActorCount; }
 
 protected:
-    void OnCreate() override;  // collects the active enemies and listens to each one's OnDead
+    void OnCreate() override;  // collects the active ragdoll enemies and listens to each one's OnDead
 
 private:
     std::vector<platform::Handle<Agress>> _actors;

@@ -1,4 +1,4 @@
-#include "enemies/Agress.h"
+#include "enemies/Actor.h"
 #include "route/EnemyHandler.h"
 #include "route/RouteFixture.h"
 
@@ -10,9 +10,9 @@ namespace {
 class EnemyHandlerTest : public testing::RouteFixture {};
 
 TEST_F(EnemyHandlerTest, CountsDeathsAndAnnouncesTheLast) {
-    std::vector<Agress*> enemies;
-    for (int i = 0; i < 4; ++i) enemies.push_back(Make("Enemy" + std::to_string(i))->AddComponent<Agress>());
-    Make("Inactive")->AddComponent<Agress>()->Object().SetActive(false);
+    std::vector<Actor*> enemies;
+    for (int i = 0; i < 4; ++i) enemies.push_back(Make("Enemy" + std::to_string(i))->AddComponent<Actor>());
+    Make("Inactive")->AddComponent<Actor>()->Object().SetActive(false);
     auto* handler = Make("Handler")->AddComponent<EnemyHandler>();
     int allDead = 0;
     handler->OnAllActorsDead.Add([&] { ++allDead; });

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "enemies/Actor.h"
 #include "enemies/Agress.h"
 #include "route/EnemyHandler.h"
 #include "ui/AdvertisementPanel.h"
@@ -253,7 +254,7 @@ TEST_F(WindowsTest, ContinueWaitsForTheInterstitialToCloseBehindTheAdvertisement
 
 TEST_F(WindowsTest, TheLossReportsThePercentOfDeadEnemiesCutTowardZero) {
     scenes.extra = [](World& w) {
-        for (int i = 0; i < 7; ++i) w.CreateObject("Enemy" + std::to_string(i))->AddComponent<Agress>();
+        for (int i = 0; i < 7; ++i) w.CreateObject("Enemy" + std::to_string(i))->AddComponent<Actor>();
         w.CreateObject("Enemies")->AddComponent<EnemyHandler>();
     };
     StartApp();

@@ -1,0 +1,104 @@
+#include "bodyparts/BodyPart.h"
+
+#include "enemies/Actor.h"
+#include "fx/FxPresenter.h"
+#include "platform/scene/SceneObject.h"
+#include "rope/RopeView.h"
+
+namespace tethrix {
+
+void BodyPart::OnCreate() {
+    actor = GetComponentInParent<Actor>();
+    rigidbody = GetComponent<platform::RigidBody>();
+}
+
+void BodyPart::OnStart() { _muscleRelay = GetComponent<platform::MuscleRelay>(); }
+
+void BodyPart::InitMagnetic(const MagneticPointData& magneticPointData) {
+    OnInitMagnetic.Raise(this);
+    _magneticPointData = magneticPointData;
+}
+
+platform::Vector3 BodyPart::HookPoint() const {
+    const platform::Transform* hooked = _magneticPointData.Transform();
+    return hooked ? hooked->Position() + _magneticPointData.Offset() : GetTransform().Position();
+}
+
+bool BodyPart::CheckMagneticBodyPart(const MagneticData& magneticData) {
+    const platform::Transform* to = magneticData.to();
+    if (!to) return false;
+    const platform::Transform* hitCollider = to->Parent();
+    if (hitCollider && hitCollider->Object().Layer() == kTossObjectLayer) return false;
+    if (magneticData.part() && magneticData.part() == rigidbody.Get()) return false;
+    return CheckMagneticDependency(magneticData);
+}
+
+bool BodyPart::CheckMagneticDependency(const MagneticData&) { return true; }
+
+void BodyPart::Magnetic(const MagneticData& magneticData) { MagneticStep(magneticData); }
+
+void BodyPart::MagneticStep(const MagneticData& magneticData) {
+    OnMagnetic.Raise(this);
+    if (actor && actor->isBoss) {
+        HideRope(magneticData);
+        return;
+    }
+    if (CheckMagneticBodyPart(magneticData))
+        StartTask(MagneticLoop(magneticData));
+    else
+        HideRope(magneticData);
+}
+
+void BodyPart::HideRope(const MagneticData& magneticData) {
+    if (RopeView* view = magneticData.ropeView().Get()) view->DisableRope();
+}
+
+void BodyPart::StartMagnetic(const MagneticData&) { FxPresenter::Instance().SpawnDisconnectParticle(HookPoint()); }
+
+platform::FrameTask BodyPart::MagneticLoop(MagneticData magneticData) {
+    StartMagnetic(magneticData);
+    while (true) {
+        const platform::Transform* to = magneticData.to();
+        if (!rigidbody) co_return;
+        // A target destroyed under the pull ends it as an arrival would: a dragged enemy
+        // must not stay limp for good, or its wave could never finish.
+        const bool targetGone = !to;
+        if (!targetGone)
+            rigidbody->SetVelocity(platform::Normalize(to->Position() - rigidbody->Position()) * magneticForce);
+        if (targetGone || platform::Distance(HookPoint(), to->Position()) < ropeDistance) {
+            HideRope(magneticData);
+            EndMagnetic();
+            co_return;
+        }
+        co_await platform::NextFrame{};
+    }
+}
+
+void BodyPart::TossDamage(TossDamageData tossDamageData) {
+    if (actor) {
+        actor->LoseControl();
+        actor->Hit(actor->DamageData().TossDamage);
+    }
+    if (rigidbody) rigidbody->AddForce(tossDamageData.direction * tossDamageData.force, platform::ForceMode::Force);
+    if (actor) actor->StandUp(kStandUpAfterTossSeconds);
+}
+
+void BodyPart::SetDrag(float value) {
+    if (rigidbody) rigidbody->drag = value;
+}
+
+void BodyPart::ChangeDisconnectData(float newMagneticForce, float newRopeDistance) {
+    magneticForce = newMagneticForce;
+    ropeDistance = newRopeDistance;
+}
+
+std::vector<const platform::Muscle*> BodyPart::GetChildMuscle() const {
+    std::vector<const platform::Muscle*> muscles;
+    const platform::Muscle* own = _muscleRelay ? _muscleRelay->GetMuscle() : nullptr;
+    if (!own) return muscles;
+    muscles.push_back(own);
+    for (int child : own->children) muscles.push_back(&_muscleRelay->puppet->GetMuscle(child));
+    return muscles;
+}
+
+}  // namespace tethrix

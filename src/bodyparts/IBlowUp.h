@@ -1,0 +1,14 @@
+#pragma once
+// Anything an explosion acts on: the hips take its damage, limbs come off.
+
+#include "bodyparts/BlowUpData.h"
+
+namespace tethrix {
+
+class IBlowUp {
+public:
+    virtual ~IBlowUp() = default;
+    virtual void BlowUp(const BlowUpData& blowUpData) = 0;
+};
+
+}  // namespace tethrix
