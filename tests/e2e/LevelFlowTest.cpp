@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace tethrix::e2e;
 
 // A player's run from a fresh data folder: tap to play level 1, reach the
@@ -23,4 +25,25 @@ TEST(LevelFlow, TappingThroughTheFirstLevelsWinsAndAdvances) {
     // The level counter was saved: a new run starts at level 3.
     RunResult again = RunTethrix({"--headless", "--frames", "5", "--data-dir", data.string()});
     EXPECT_TRUE(again.Printed("Scene loaded: 3 level03")) << again.output;
+}
+
+// Level 3 holds a wave of two stompers. Left alone they beat the player; the
+// losing window's Restart reports the failure and plays the same level again.
+TEST(LevelFlow, EnemiesLeftAloneWinAndRestartReplaysTheLevel) {
+    auto data = FreshFolder("loss");
+    {
+        std::ofstream prefs(data / "preferences.json");
+        prefs << R"({ "ints": { "levelKey": 3, "levelIdKey": 3 }, "floats": {}, "strings": {} })";
+    }
+    RunResult r = RunTethrix({"--headless", "--seconds", "40", "--data-dir", data.string(), "--tap", "1:270,700",
+                              "--tap", "30:270,760"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto failed = r.LinesStartingWith("Analytics - LevelFailed: ");
+    ASSERT_EQ(failed.size(), 1u) << r.output;
+    EXPECT_NE(failed[0].find(" levelName: level03 "), std::string::npos) << failed[0];
+    EXPECT_NE(failed[0].find(" progress: 0Result: lose"), std::string::npos) << failed[0];
+    auto loads = r.LinesStartingWith("Scene loaded: ");
+    ASSERT_EQ(loads.size(), 3u) << r.output;
+    EXPECT_EQ(loads[1], "Scene loaded: 3 level03");
+    EXPECT_EQ(loads[2], "Scene loaded: 3 level03");
 }
