@@ -1,0 +1,131 @@
+// One game frame (headless, physics included) of a wave in full fight: ten
+// stompers from their template, all aggressive, stand in an arc before the
+// player and stomp at it; `range(0)` of them (0 or 2) are being dragged by a
+// rope pair whose head rope is in the enemy and whose trail rope is in a post
+// behind the player. Those pulls are held open (a negative rope distance) so
+// that every timed frame has them. Goal: at most 1 ms per frame.
+
+#include "app/GameTypes.h"
+#include "bodyparts/BodyPart.h"
+#include "enemies/Enemy.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/haptics/HapticsRecorder.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ragdoll/HumanoidPuppet.h"
+#include "platform/ragdoll/Puppet.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/tween/TweenSystem.h"
+#include "rope/RopeLevel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace tethrix;
+using namespace tethrix::platform;
+using tethrix::testing::RopeLevel;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kEnemies = 10;
+constexpr float kArcRadius = 9;       ///< world units from the player
+constexpr float kArcHalfAngle = 60;   ///< degrees either side of +Z
+constexpr int kSettleFrames = 60;
+
+void StepUntilLanded(World& world, Rope* rope) {
+    for (int i = 0; i < 600 && rope && !rope->IsConnected(); ++i) world.Step(kFrame);
+    if (!rope || !rope->IsConnected()) throw std::runtime_error("a rope did not land");
+}
+
+/// The level with its wave of stompers; the first and the last of the arc are dragged when `pulls` is 2.
+struct StompingWave {
+    explicit StompingWave(int pulls) {
+        // The subsystems a level runs on, in frame order, with a renderer that draws nothing.
+        world.AddSubsystem<Preferences>(PreferencesStore());
+        world.AddSubsystem<HapticsRecorder>();
+        world.AddSubsystem<PhysicsWorld>(world);
+        world.AddSubsystem<NavigationSystem>(world);
+        AnimationSystem::Of(world);
+        TweenSystem::Of(world);
+        world.AddSubsystem<RenderSystem>(world);
+        ComponentRegistry& registry = ComponentRegistry::Instance();
+        Engine::RegisterEngineTypes(registry);
+        app::RegisterGameTypes(registry);
+
+        level.emplace(world);
+        level->controller->ClearMainRope();
+        level->player->health = 1e6f;  // outlasts every stomp of the run
+        level->cameraHolder->AddComponent<Camera>();
+        level->MakeWall("Ground", {0, -0.5f, 0}, {60, 1, 60});
+
+        const TemplateRef stomper = level->LoadTemplate("templates/enemy_stomper.json");
+        for (int i = 0; i < kEnemies; ++i) {
+            const float yaw = -kArcHalfAngle + 2 * kArcHalfAngle * static_cast<float>(i) / (kEnemies - 1);
+            const float radians = yaw * kDeg2Rad;
+            const Vector3 at{kArcRadius * std::sin(radians), 0, kArcRadius * std::cos(radians)};
+            SceneObject* object = Instantiate(stomper, at, Euler(0, yaw + 180, 0));  // facing the player
+            enemies.push_back(object->GetComponent<Enemy>());
+            if (!enemies.back()) throw std::runtime_error("the stomper template made no Enemy");
+        }
+        world.Step(kFrame);
+        for (Enemy* enemy : enemies) enemy->Aggro();
+
+        for (int i = 0; i < pulls; ++i) {
+            Enemy* enemy = enemies[i == 0 ? 0 : kEnemies - 1];
+            const RigidBody& hips = *enemy->GetComponent<Puppet>()->GetMuscle(kHips).rigidbody;
+            Rope* head = level->Fire(hips.Position());
+            StepUntilLanded(world, head);
+            auto* part = dynamic_cast<BodyPart*>(head->MagneticObject());
+            if (!part || !enemy->CheckContainsBodyPart(*part)) throw std::runtime_error("a head rope missed its enemy");
+            part->ChangeDisconnectData(10, -1);
+            hooked.push_back(part->Object().Name());
+            // Behind the player on the enemy's side, so the trail rope crosses no one.
+            const Vector3 post{hips.Position().x < 0 ? -6.0f : 6.0f, 1.4f, -8};
+            level->MakeWall("Post" + std::to_string(i), post, {1, 3, 1});
+            StepUntilLanded(world, level->Fire(post + Vector3{hips.Position().x < 0 ? 0.5f : -0.5f, 0, 0}));
+        }
+        for (int i = 0; i < kSettleFrames; ++i) world.Step(kFrame);
+    }
+
+    int Stomping() const {
+        int count = 0;
+        for (const Enemy* enemy : enemies) count += enemy->IsStomping() || enemy->IsStompingJump();
+        return count;
+    }
+    int ViewsDrawing() const {
+        int views = 0;
+        for (const auto& view : level->controller->AllRopeViews()) views += view && view->Enabled();
+        return views;
+    }
+
+    World world{1234};
+    std::optional<RopeLevel> level;
+    std::vector<Enemy*> enemies;
+    std::vector<std::string> hooked;  ///< names of the parts the head ropes went into
+};
+
+void BM_FrameOfAStompingWave(benchmark::State& state) {
+    const int pulls = static_cast<int>(state.range(0));
+    StompingWave wave(pulls);
+    if (wave.ViewsDrawing() != pulls)
+        state.SkipWithError(("the level draws " + std::to_string(wave.ViewsDrawing()) + " rope views").c_str());
+    for (auto _ : state) wave.world.Step(kFrame);
+    state.counters["enemies"] = kEnemies;
+    state.counters["stomping"] = wave.Stomping();
+    state.counters["views_drawing"] = wave.ViewsDrawing();
+    std::string label;
+    for (const std::string& name : wave.hooked) label += (label.empty() ? "" : ",") + name;
+    state.SetLabel(label);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameOfAStompingWave)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
