@@ -1,6 +1,6 @@
 #include "enemies/DamageAreaView.h"
 
-#include "enemies/MaterialTweens.h"
+#include "platform/render/MaterialTweens.h"
 #include "enemies/StompingEnemy.h"
 
 namespace tethrix {
@@ -64,7 +64,7 @@ platform::FrameTask DamageAreaView::Warning(float duration) {
         if (progress > 1) break;
         co_await platform::NextFrame{};
     }
-    const platform::TweenHandle fade = TweenMaterialAlpha(*_spriteRenderer, kColor, 0, kFadeDuration);
+    const platform::TweenHandle fade = platform::tween::MaterialAlpha(*_spriteRenderer, kColor, 0, kFadeDuration);
     while (fade.IsActive()) co_await platform::NextFrame{};
     Hide();
 }

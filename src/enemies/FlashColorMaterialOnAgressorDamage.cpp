@@ -1,7 +1,7 @@
 #include "enemies/FlashColorMaterialOnAgressorDamage.h"
 
 #include "enemies/Agress.h"
-#include "enemies/MaterialTweens.h"
+#include "platform/render/MaterialTweens.h"
 
 namespace tethrix {
 
@@ -14,8 +14,8 @@ void Flash(platform::Renderer& renderer) {
     // The way back starts from wherever the flash stands when the way up ends,
     // so overlapping hits still settle at 0.
     platform::Handle<platform::Renderer> target(&renderer);
-    TweenMaterialFloat(renderer, kFlashAmount, 1, kFlashHalf).OnComplete([target] {
-        if (target) TweenMaterialFloat(*target, kFlashAmount, 0, kFlashHalf);
+    platform::tween::MaterialFloat(renderer, kFlashAmount, 1, kFlashHalf).OnComplete([target] {
+        if (target) platform::tween::MaterialFloat(*target, kFlashAmount, 0, kFlashHalf);
     });
 }
 

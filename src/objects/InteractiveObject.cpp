@@ -4,6 +4,7 @@
 #include "player/Player.h"
 #include "player/ShootGun.h"
 #include "platform/math/Math.h"
+#include "platform/render/MaterialTweens.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -18,24 +19,6 @@ constexpr float kFlashAmount = 0.5f;
 constexpr float kFlashDuration = 1.0f;
 constexpr float kFadeOutDuration = 0.2f;
 constexpr std::string_view kFlashProperty = "_FlashAmount";
-
-// A tween of "_FlashAmount" on one material instance of a renderer. The
-// instance is looked up through the renderer on every step, so the tween never
-// holds a material the renderer may have replaced.
-platform::TweenHandle FlashTo(platform::MeshRenderer& renderer, std::size_t slot, float to, float duration) {
-    return platform::TweenSystem::Of(renderer.GetWorld())
-        .To<float>(
-            renderer.GetAnchor(),
-            [&renderer, slot] {
-                auto instances = renderer.materials();
-                return slot < instances.size() ? instances[slot]->GetFloat(kFlashProperty) : 0.0f;
-            },
-            [&renderer, slot](const float& value) {
-                auto instances = renderer.materials();
-                if (slot < instances.size()) instances[slot]->SetFloat(kFlashProperty, value);
-            },
-            to, duration);
-}
 
 }  // namespace
 
@@ -98,7 +81,7 @@ void InteractiveObject::ActiveFlashColor() {
         if (!renderer) continue;
         const std::size_t count = renderer->materials().size();
         for (std::size_t slot = 0; slot < count; ++slot)
-            fadeSequance.Join(FlashTo(*renderer, slot, kFlashAmount, kFlashDuration));
+            fadeSequance.Join(platform::tween::MaterialFloat(*renderer, kFlashProperty, kFlashAmount, kFlashDuration, slot));
     }
     fadeSequance.SetLoops(-1, platform::LoopType::Yoyo).SetEase(platform::Ease::Linear);
 }
@@ -108,7 +91,7 @@ void InteractiveObject::DeactivateFlashColor() {
     for (const auto& renderer : _meshRenderers) {
         if (!renderer) continue;
         const std::size_t count = renderer->materials().size();
-        for (std::size_t slot = 0; slot < count; ++slot) FlashTo(*renderer, slot, 0.0f, kFadeOutDuration);
+        for (std::size_t slot = 0; slot < count; ++slot) platform::tween::MaterialFloat(*renderer, kFlashProperty, 0.0f, kFadeOutDuration, slot);
     }
 }
 

@@ -63,26 +63,29 @@ RaycastHit MakeHit(const btCollisionObject* o, int child, const btVector3& point
 
 int ChildOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
-struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t)
-        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+/// A Bullet query callback that sees only the objects the query accepts.
+template <class Base>
+struct Filtered : Base {
+    template <class... Args>
+    Filtered(LayerMask m, QueryTriggers t, Args&&... args) : Base(std::forward<Args>(args)...), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
+    LayerMask mask;
+    QueryTriggers triggers;
+};
+
+struct ClosestRay final : Filtered<btCollisionWorld::ClosestRayResultCallback> {
+    ClosestRay(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t) : Filtered(m, t, from, to) {}
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         child = ChildOf(r.m_localShapeInfo);
         return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
     }
-    LayerMask mask;
-    QueryTriggers triggers;
     int child = -1;
 };
 
-struct AllRays final : btCollisionWorld::RayResultCallback {
-    AllRays(const btVector3& f, const btVector3& t, LayerMask m, QueryTriggers tr) : from(f), to(t), mask(m), triggers(tr) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-    }
+struct AllRays final : Filtered<btCollisionWorld::RayResultCallback> {
+    AllRays(const btVector3& f, const btVector3& t, LayerMask m, QueryTriggers tr) : Filtered(m, tr), from(f), to(t) {}
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -96,32 +99,21 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
         btVector3 normal;
     };
     btVector3 from, to;
-    LayerMask mask;
-    QueryTriggers triggers;
     std::vector<Entry> hits;
 };
 
-struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestSweep(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t)
-        : ClosestConvexResultCallback(from, to), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-    }
+struct ClosestSweep final : Filtered<btCollisionWorld::ClosestConvexResultCallback> {
+    ClosestSweep(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t) : Filtered(m, t, from, to) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         child = ChildOf(r.m_localShapeInfo);
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
     }
-    LayerMask mask;
-    QueryTriggers triggers;
     int child = -1;
 };
 
 /// Contacts of a probe object that is not in the world; points with distance ≤ 0 only.
-struct Overlaps final : btCollisionWorld::ContactResultCallback {
-    Overlaps(const btCollisionObject* p, LayerMask m, QueryTriggers t) : probe(p), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-    }
+struct Overlaps final : Filtered<btCollisionWorld::ContactResultCallback> {
+    Overlaps(const btCollisionObject* p, LayerMask m, QueryTriggers t) : Filtered(m, t), probe(p) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
@@ -144,8 +136,6 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
         btVector3 normal;
     };
     const btCollisionObject* probe;
-    LayerMask mask;
-    QueryTriggers triggers;
     std::vector<Found> found;
 };
 
