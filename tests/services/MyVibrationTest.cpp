@@ -1,6 +1,7 @@
 #include "platform/haptics/HapticsRecorder.h"
 #include "platform/prefs/Preferences.h"
 #include "services/MyVibration.h"
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include <vector>
@@ -43,11 +44,12 @@ TEST_F(MyVibrationTest, NothingPlaysWhileTheSettingIsOff) {
     EXPECT_EQ(device->Entries().size(), 1u);
 }
 
-TEST(MyVibrationWithoutDevice, DoesNothing) {
+TEST(MyVibrationWithoutDevice, IsQuietWhenTheWorldHasNoHapticsDevice) {
+    tethrix::testing::LogCapture log;
     World world;
     world.AddSubsystem<Preferences>(PreferencesStore());
     MyVibration::Haptic(HapticKind::Selection);
-    SUCCEED();
+    EXPECT_TRUE(log.Problems().empty()) << log.Problems().front();
 }
 
 }  // namespace
