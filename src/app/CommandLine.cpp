@@ -43,6 +43,9 @@ std::string UsageText() {
            "  --window WxH           window size in pixels (default 540x960)\n"
            "  --screenshot FILE      render, write the last frame as PNG, exit (with --frames)\n"
            "  --tap T:X,Y            tap at window pixel X,Y at game second T (repeatable)\n"
+           "  --autoplay MODE        play by itself: bot (plays for real by taps), win or lose\n"
+           "                         (ends every attempt as the developer win / lose button does)\n"
+           "  --attempts N           with --autoplay: exit after N level attempts (see docs/autoplay.md)\n"
            "  --validate             check every content file and exit\n"
            "  --verbose              show debug log lines\n";
 }
@@ -89,10 +92,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             Tap tap;
             if (!value(v) || !ParseTap(v, tap)) return fail("--tap needs SECONDS:X,Y, e.g. 1.5:270,480");
             o.taps.push_back(tap);
+        } else if (a == "--autoplay") {
+            auto mode = value(v) ? autoplay::ParseAutoplayMode(v) : std::nullopt;
+            if (!mode) return fail("--autoplay needs bot, win or lose");
+            o.autoplay = *mode;
+        } else if (a == "--attempts") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--attempts needs a positive whole number");
+            o.attempts = n;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }
     }
+    if (o.attempts && o.autoplay == autoplay::AutoplayMode::Off) return fail("--attempts needs --autoplay");
     return r;
 }
 

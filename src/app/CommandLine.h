@@ -1,6 +1,8 @@
 #pragma once
 // The tethrix command line.
 
+#include "autoplay/AutoplayMode.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +33,8 @@ struct Options {
     int windowHeight = 960;
     std::string screenshot;        ///< write the last frame here as PNG, then exit
     std::vector<Tap> taps;         ///< scripted presses, in the order given
+    autoplay::AutoplayMode autoplay = autoplay::AutoplayMode::Off;
+    std::optional<int> attempts;   ///< with autoplay: exit once this many level attempts are closed
 };
 
 struct ParseResult {

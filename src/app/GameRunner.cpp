@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 
 #include "app/GameTypes.h"
+#include "autoplay/Autoplay.h"
 #include "platform/content/ContentValidator.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 namespace tethrix::app {
@@ -73,6 +75,8 @@ int RunGame(const Options& o) {
     std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.time < b.time; });
     std::size_t nextTap = 0;
     bool windowed = engine->GetWindow() && !engine->GetWindow()->Offscreen();
+    std::optional<autoplay::Autoplay> autoplayer;
+    if (o.autoplay != autoplay::AutoplayMode::Off) autoplayer.emplace(world, input, o.autoplay, o.attempts);
 
     long frames = 0;
     auto last = std::chrono::steady_clock::now();
@@ -80,6 +84,12 @@ int RunGame(const Options& o) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && world.GetClock().time >= *o.seconds - 1e-9) break;
         if (gStopRequested) break;
+
+        // The autoplay decides on the frame that just ended and queues its taps before the next one.
+        if (autoplayer) {
+            autoplayer->BeforeFrame();
+            if (autoplayer->Done()) break;
+        }
 
         // Scripted taps: press and release in the frame their time is reached.
         while (nextTap < taps.size() && taps[nextTap].time <= world.GetClock().time + 1e-9) {

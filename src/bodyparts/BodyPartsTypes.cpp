@@ -38,7 +38,7 @@ void RegisterBodyPartsTypes(platform::ComponentRegistry& registry) {
     bodyPart("HandPart", static_cast<HandPart*>(nullptr)).Field("_rootHand", &HandPart::_rootHand);
     bodyPart("FootPart", static_cast<FootPart*>(nullptr)).Field("_rootFoot", &FootPart::_rootFoot);
 
-    registry.Component<ConfigurablePoint>("ConfigurablePoint");
+    registry.Component<ConfigurablePoint>("ConfigurablePoint").Field("tugPinWeight", &ConfigurablePoint::tugPinWeight);
 
     registry.Record<AliveBodyPart>("AliveBodyPart")
         .Field("handCount", &AliveBodyPart::handCount)

@@ -12,6 +12,10 @@ void ConfigurablePoint::OnCreate() {
     _rigidbody = GetComponent<platform::RigidBody>();
 }
 
+// The tug stops with the handle and the joint keeps its part until the next
+// tug, but the puppet is not left loose.
+void ConfigurablePoint::OnDisable() { GiveBackPin(); }
+
 void ConfigurablePoint::ConfigurableAddForce(const platform::Vector3& direction, platform::RigidBody& rbPart,
                                              float distance, std::function<void()> OnEndMoveCallback) {
     if (!_configurableJoint || !_rigidbody) return;  // a handle authored without its joint or body cannot tug
@@ -29,6 +33,12 @@ void ConfigurablePoint::ConfigurableAddForce(const platform::Vector3& direction,
 
 void ConfigurablePoint::Release() {
     if (_configurableJoint) _configurableJoint->SetConnectedBody(nullptr);
+    GiveBackPin();
+}
+
+void ConfigurablePoint::GiveBackPin() {
+    if (tuggedPuppet) tuggedPuppet->pinWeight = heldPinWeight;
+    tuggedPuppet.Reset();
 }
 
 platform::FrameTask ConfigurablePoint::AddForce(platform::Vector3 direction,
@@ -37,6 +47,11 @@ platform::FrameTask ConfigurablePoint::AddForce(platform::Vector3 direction,
     const platform::Vector3 start = rbPart->GetTransform().Position();
     GetTransform().SetPosition(start);
     _configurableJoint->SetConnectedBody(rbPart.Get());
+    tuggedPuppet = rbPart->GetComponentInParent<platform::Puppet>();
+    if (tuggedPuppet) {
+        heldPinWeight = tuggedPuppet->pinWeight;
+        tuggedPuppet->pinWeight = tugPinWeight;
+    }
     co_await MoveToPoint(kOutSeconds, start + direction * distance, rbPart);
     co_await MoveToPoint(kBackSeconds, start, rbPart);
     if (callback) callback();

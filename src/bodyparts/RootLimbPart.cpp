@@ -2,6 +2,9 @@
 
 #include "enemies/Actor.h"
 #include "fx/FxPresenter.h"
+#include "platform/log/Log.h"
+
+#include <fmt/format.h>
 
 namespace tethrix {
 
@@ -12,6 +15,7 @@ void RootLimbPart::DisconnectMuscle() {
         LimbHit();
         return;
     }
+    platform::Log::Info(fmt::format("Disconnect {0} of {1}", Object().Name(), actor ? actor->Object().Name() : "?"));
     DisconnectedPart::Disconnect();
     if (actor && _muscleRelay) actor->DisconnectMuscle(_muscleRelay->muscleIndex);
     FxPresenter::Instance().SpawnBodyPartDisconnectFxParticle(GetTransform().Position());

@@ -36,8 +36,11 @@ void Agress::Hit(float damage) {
     }
 }
 
+void Agress::Aggro() { platform::Log::Info(fmt::format("Aggro {0}", Object().Name())); }
+
 void Agress::Dead() {
     if (isAgressorDead) return;
+    platform::Log::Info(fmt::format("Dead {0}", Object().Name()));
     onDead.Raise();
     MyVibration::Haptic(HapticKind::Selection);
     // An enemy placed outside every wave still dies; there is just no wave to tell.

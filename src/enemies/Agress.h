@@ -29,8 +29,9 @@ public:
     /// Called once by the owning wave when it is created: remembers the wave and
     /// turns to face its stand point about the vertical axis only.
     void WaveInit(AgressorWave& wave);
-    /// Turns aggressive; called when the wave becomes active. Nothing in the base.
-    virtual void Aggro() {}
+    /// Turns aggressive; called when the wave becomes active. The base only
+    /// writes the log line "Aggro {name}"; the enemies run it first.
+    virtual void Aggro();
     /// Ignored once dead; health below 0.01 after the hit kills.
     virtual void Hit(float damage);
     /// A plain item, which a later wave shrinks away; ragdoll enemies override

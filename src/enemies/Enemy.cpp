@@ -38,7 +38,10 @@ void Enemy::CallbacksInitialize() {
     });
 }
 
-void Enemy::Aggro() { _stompingLoop = StartTask(Stomping()); }
+void Enemy::Aggro() {
+    StompingEnemy::Aggro();
+    _stompingLoop = StartTask(Stomping());
+}
 
 void Enemy::Attack() {
     if (_isEnemyDead) return;

@@ -21,7 +21,9 @@ void GameLoop::LoseGame() {
     if (!isActivePlay || isWinGame) return;
     isActivePlay = false;
     OnEndGame.Raise();
+    platform::Log::Info("EndGame");
     OnLoseGame.Raise();
+    platform::Log::Info("LoseGame");
 }
 
 void GameLoop::WinGame() {

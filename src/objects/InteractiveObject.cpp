@@ -19,6 +19,7 @@ constexpr float kFlashAmount = 0.5f;
 constexpr float kFlashDuration = 1.0f;
 constexpr float kFadeOutDuration = 0.2f;
 constexpr std::string_view kFlashProperty = "_FlashAmount";
+constexpr std::string_view kFlashColorProperty = "_FlashColor";
 
 }  // namespace
 
@@ -79,7 +80,10 @@ void InteractiveObject::ActiveFlashColor() {
     fadeSequance = platform::TweenSystem::Of(GetWorld()).NewSequence();
     for (const auto& renderer : _meshRenderers) {
         if (!renderer) continue;
-        const std::size_t count = renderer->materials().size();
+        const std::vector<platform::Material*> instances = renderer->materials();
+        if (highlightColor.a > 0)
+            for (platform::Material* instance : instances) instance->SetColor(kFlashColorProperty, highlightColor);
+        const std::size_t count = instances.size();
         for (std::size_t slot = 0; slot < count; ++slot)
             fadeSequance.Join(platform::tween::MaterialFloat(*renderer, kFlashProperty, kFlashAmount, kFlashDuration, slot));
     }

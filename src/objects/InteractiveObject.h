@@ -32,7 +32,8 @@ public:
     void StopCheckFade();
     /// StopCheckFade, and no check starts again for the rest of this object's life.
     void GlobalDisable();
-    /// Pulses "_FlashAmount" of every material instance between its value and 0.5, 1 s each way.
+    /// Pulses "_FlashAmount" of every material instance between its value and 0.5, 1 s each way
+    /// (towards highlightColor when one is authored).
     void ActiveFlashColor();
     /// Fades "_FlashAmount" of every material instance to 0 over 0.2 s.
     void DeactivateFlashColor();
@@ -42,6 +43,10 @@ public:
 
     // Authored; when empty, the first collider on the object or below it at creation.
     platform::Handle<platform::Collider> _collider;
+    /// Authored: what the highlight brightens the surface towards ("_FlashColor"
+    /// of the material instances, set as the pulse starts). Fully transparent
+    /// keeps the materials' own flash colour.
+    platform::Color highlightColor = platform::Color::Clear();
 
 protected:
     void OnCreate() override;   // fetches the player, launcher and renderers; subscribes GlobalDisable to OnEndGame

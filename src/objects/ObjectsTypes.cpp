@@ -7,7 +7,9 @@
 namespace tethrix {
 
 void RegisterObjectsTypes(platform::ComponentRegistry& registry) {
-    registry.Component<InteractiveObject>("InteractiveObject").Field("_collider", &InteractiveObject::_collider);
+    registry.Component<InteractiveObject>("InteractiveObject")
+        .Field("_collider", &InteractiveObject::_collider)
+        .Field("highlightColor", &InteractiveObject::highlightColor);
     registry.Component<InteractionObject>("InteractionObject");
 }
 

@@ -96,7 +96,10 @@ void Player::MoveToNextWave() {
 }
 
 platform::FrameTask Player::Walk() {
-    TryDisableLookTarget(true);
+    // The route point the player stands on is kept until the return hop has
+    // run: giving it up here would leave the player on a ledge with nothing to
+    // bring it down, and the agent would snap it onto the mesh below.
+    TryDisableLookTarget(false);
     if (isNavMehMoveStopped) co_return;
     co_await platform::WaitSeconds{moveDelay};
 
@@ -104,6 +107,7 @@ platform::FrameTask Player::Walk() {
     if (_pointLinkMover) co_await _pointLinkMover->TryReturnMove();
 
     TryDisableLookTarget(true);
+    GetOffLinkPoint();
     currentWave = WaveController::Instance().GetCurrentWave();
     if (!currentWave) co_return;
     const Handle<SceneObject> wavePoint = currentWave->WavePoint();
@@ -132,6 +136,7 @@ platform::FrameTask Player::Walk() {
             if (mainHandAnimator) mainHandAnimator->SetBool(WalkHash, false);
             navMeshAgent->SetStopped(true);
             navMeshAgent->SetEnabled(false);
+            platform::Log::Debug("Player: arrived at " + wavePoint->Name());
             if (currentWave) currentWave->ActiveWave();
             WaveController::Instance().DespawnPreviousWave();
             Stop(*this, rotateLoop);
@@ -203,9 +208,15 @@ void Player::TryDisableLookTarget(bool checkOff) {
     // One straighten-up at a time: a second one would fight the first.
     StopTask(zeroRotateLoop);
     zeroRotateLoop = StartTask(ZeroRotate(kStraightenDuration));
+    if (checkOff) GetOffLinkPoint();
+}
+
+void Player::GetOffLinkPoint() {
     Handle<LinkPoint> leftPoint;
-    if (checkOff && _pointLinkMover && _pointLinkMover->TryGetOffLinkPoint(leftPoint))
+    if (_pointLinkMover && _pointLinkMover->TryGetOffLinkPoint(leftPoint)) {
+        platform::Log::Debug("Player: off route point " + leftPoint->Object().Name());
         OnGetOffLinkPoint.Raise(leftPoint);
+    }
 }
 
 platform::FrameTask Player::LookTarget(Handle<SceneObject> lookTarget, float lookTargetDuration) {

@@ -122,6 +122,8 @@ private:
     void ActiveShoot() { canShoot = true; }
     void LookAtTarget(platform::Handle<LinkPoint> linkPoint);
     void TryDisableLookTarget(bool checkOff);
+    /// Gives up the route point held, if any, and raises OnGetOffLinkPoint with it.
+    void GetOffLinkPoint();
     void Dead();
 
     platform::FrameTask ActivateFirstWave();

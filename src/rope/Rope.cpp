@@ -150,6 +150,8 @@ void Rope::GetCollision(const platform::Collision& other) {
     MyVibration::Haptic(HapticKind::LightImpact);
     FxPresenter::Instance().SpawnDustParticle(
         platform::MoveTowards(contact, Player::Instance().RotateDeadObject().Position(), kDustTowardCamera));
+    platform::Log::Debug(platform::Format("Rope: {0} rope landed on {1}{2}", isHead ? "head" : "trail",
+                                          hitTransform.Object().Name(), haveMagneticObject ? ", hooked" : ""));
     isConnected = true;
     OnEndPath.Raise();
 }

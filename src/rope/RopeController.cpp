@@ -90,6 +90,8 @@ void RopeController::Pair(Rope& trailRope, Rope& pairHead) {
     }
     // Copies: a pulled thing may react at once, and the second call must not
     // see data changed by the first.
+    platform::Log::Debug(platform::Format("RopeController: pair connected, {0} and {1}", headObject->Object().Name(),
+                                          trailObject->Object().Name()));
     const MagneticData headData = pairHead.CurrentMagneticData();
     const MagneticData trailData = trailRope.CurrentMagneticData();
     if (headThing) headThing->Magnetic(trailData);

@@ -25,6 +25,9 @@ void RopeView::InitRope(Transform& from, Transform& to, const Vector3& direction
 void RopeView::ChangeSecondParent(Transform& secondParent) {
     _to = &secondParent.Object();
     changedParent = true;
+    // A tube that tapers toward the hand (which is right under the eye) runs
+    // between two rope heads from now on: it takes the head's thickness all along.
+    if (tubeRenderer) tubeRenderer->_useTwoRadii = false;
 }
 
 void RopeView::DisableRope() {

@@ -1,5 +1,6 @@
 #include "route/AgentLinkMover.h"
 
+#include "platform/log/Log.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Time.h"
 #include "rope/RopeController.h"
@@ -46,6 +47,7 @@ platform::FrameTask AgentLinkMover::Parabola(platform::Handle<platform::NavMeshA
     const platform::Vector3 end = agent->CurrentOffMeshLinkData().endPos + platform::vec::Up * agent->baseOffset;
     float t = 0;
     bool landed = false;
+    platform::Log::Debug("AgentLinkMover: jump across an off-mesh link");
     OnStartJump.Raise();
     isJumped = true;
     while (t < 1) {

@@ -14,6 +14,11 @@ namespace tethrix {
 
 class LinkPoint : public InteractiveObject, public IMagntetic {
 public:
+    /// Route points pulse towards their own colour, so a place to hop to reads
+    /// apart from the things there are to pull (authored values replace it).
+    static constexpr platform::Color kHighlightColor{0.0f, 0.9f, 1.0f, 1.0f};
+    LinkPoint() { highlightColor = kHighlightColor; }
+
     platform::Event<> OnEndLink;    ///< the player's hop onto this point reached its landing moment
     platform::Event<> OnUnLink;     ///< the player left this point
     platform::Event<> OnLink;       ///< a rope linked the player to this point

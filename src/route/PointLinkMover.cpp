@@ -1,5 +1,6 @@
 #include "route/PointLinkMover.h"
 
+#include "platform/log/Log.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Time.h"
 #include "player/Player.h"
@@ -36,10 +37,11 @@ platform::FrameTask PointLinkMover::TryReturnMove() {
     const platform::Handle<platform::SceneObject> returnPoint = currentLinkPoint->ReturnPoint;
     if (Player* owner = GetComponent<Player>()) owner->SetLookTarget(returnPoint, 0, true);
     co_await MoveToPoint(kHopHeight, returnPoint);
-    currentLinkPoint.Reset();
 }
 
 platform::FrameTask PointLinkMover::MoveToPoint(float height, platform::Handle<platform::SceneObject> destination) {
+    platform::Log::Debug("PointLinkMover: hop to " + (destination ? destination->Name() : std::string("nowhere")) +
+                         (currentLinkPoint ? " of " + currentLinkPoint->Object().Name() : std::string()));
     OnStartMagnetic.Raise();
     platform::Transform& self = GetTransform();
     const platform::Vector3 start = self.Position();
@@ -60,6 +62,8 @@ platform::FrameTask PointLinkMover::MoveToPoint(float height, platform::Handle<p
             // the speed lines happen all the same.
             isMove = false;
             const platform::Handle<LinkPoint> point = currentLinkPoint;
+            platform::Log::Debug("PointLinkMover: hop lands" +
+                                 (point ? " on " + point->Object().Name() : std::string(", no point held")));
             if (point) point->EndLink();
             OnPreEndMagnetic.Raise(point);
             OnEndMagnetic.Raise(point);

@@ -36,7 +36,8 @@ public:
     /// Hands out the held point and un-links it; false (and none) when nothing is held.
     bool TryGetOffLinkPoint(platform::Handle<LinkPoint>& linkPoint);
     /// For the caller to run to its end: from a raised point, hop down to its
-    /// ReturnPoint and hold none; otherwise ends at once and keeps the point.
+    /// ReturnPoint; otherwise end at once. The point stays held either way, for
+    /// the caller to get off (TryGetOffLinkPoint) once it sets off.
     platform::FrameTask TryReturnMove();
 
     // Authored: normalised hop time to the fraction of the way; has to run from 0 to 1.

@@ -24,6 +24,7 @@ template <class T>
 void RegisterLinkPoint(platform::ComponentRegistry& registry, const char* name) {
     registry.Component<T>(name)
         .Field("_collider", &T::_collider)
+        .Field("highlightColor", &T::highlightColor)
         .Field("isVertical", &T::isVertical)
         .Field("LookAtTarget", &T::LookAtTarget)
         .Field("MovePoint", &T::MovePoint)

@@ -4,6 +4,13 @@
 
 namespace tethrix {
 
+void FpsCounter::OnCreate() {
+    const platform::PreferencesStore& store = platform::Preferences::Current();
+    if (!store.HasKey(kShowFpsCounterKey)) return;
+    isShow = store.GetInt(kShowFpsCounterKey) == 1;
+    if (fpsCounter) fpsCounter->SetActive(isShow);
+}
+
 void FpsCounter::SetActiveFpsCounter(bool value) {
     platform::Preferences::Current().SetInt(kShowFpsCounterKey, value ? 1 : 0);
     isShow = value;

@@ -1,6 +1,7 @@
 #pragma once
 // Shows or hides the scene's frame-rate overlay. The choice is stored under
-// "showFpsCounterKey"; at scene start the overlay is as authored.
+// "showFpsCounterKey" and restored when the next scene starts; until a choice
+// was made the overlay is as authored (shown by default).
 
 #include "core/Singleton.h"
 #include "platform/base/Handle.h"
@@ -20,6 +21,10 @@ public:
     bool IsShow() const { return isShow; }
     /// Stores the choice (1 or 0) and activates or deactivates the overlay.
     void SetActiveFpsCounter(bool value);
+
+protected:
+    // Restores the stored choice, if there is one.
+    void OnCreate() override;
 };
 
 }  // namespace tethrix

@@ -2,6 +2,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "ui/AdvertisementPanel.h"
+#include "ui/CloseDevPanelButton.h"
 #include "ui/DevLoadLevelButton.h"
 #include "ui/DevPanelButton.h"
 #include "ui/DevPanelWindow.h"
@@ -106,6 +107,7 @@ void RegisterGameUiTypes(platform::ComponentRegistry& registry) {
         .Field("devPanelWindowPrefab", &DevPanelButton::devPanelWindowPrefab)
         .Field("isEnable", &DevPanelButton::isEnable);
     ButtonKind<HideAllUIButton>(registry, "HideAllUIButton");
+    ButtonKind<CloseDevPanelButton>(registry, "CloseDevPanelButton");
     ButtonKind<LoseGameButton>(registry, "LoseGameButton");
     ButtonKind<WinGameButton>(registry, "WinGameButton");
 

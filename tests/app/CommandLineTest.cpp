@@ -30,3 +30,24 @@ TEST(CommandLine, RejectsBadValuesWithAMessage) {
     };
     for (const auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
 }
+
+TEST(CommandLine, ReadsTheAutoplayModeAndAttempts) {
+    using tethrix::autoplay::AutoplayMode;
+    const std::vector<std::pair<std::string, AutoplayMode>> modes = {
+        {"bot", AutoplayMode::Bot}, {"win", AutoplayMode::Win}, {"lose", AutoplayMode::Lose}};
+    for (const auto& [name, mode] : modes) {
+        auto r = ParseCommandLine({"--autoplay", name, "--attempts", "9"});
+        ASSERT_EQ(r.error, "") << name;
+        EXPECT_EQ(r.options.autoplay, mode) << name;
+        EXPECT_EQ(r.options.attempts, 9) << name;
+    }
+    auto plain = ParseCommandLine({"--autoplay", "bot"});
+    EXPECT_FALSE(plain.options.attempts.has_value());
+    EXPECT_EQ(ParseCommandLine({}).options.autoplay, AutoplayMode::Off);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--autoplay"},           {"--autoplay", "Bot"},  {"--autoplay", "off"}, {"--autoplay", "bot", "--attempts", "0"},
+        {"--autoplay", "win", "--attempts"}, {"--autoplay", "win", "--attempts", "2.5"}, {"--attempts", "3"},
+    };
+    for (const auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args.back();
+}

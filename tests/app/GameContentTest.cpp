@@ -2,16 +2,23 @@
 
 #include "app/GameTypes.h"
 #include "core/GameConfig.h"
+#include "enemies/Agress.h"
 #include "flow/GameLoop.h"
 #include "flow/LoadSystem.h"
 #include "platform/ads/AdMediationSettings.h"
 #include "platform/content/ContentSceneProvider.h"
 #include "platform/engine/Engine.h"
+#include "platform/math/Math.h"
+#include "route/AgressorWave.h"
+#include "route/FinishWave.h"
+#include "route/StartWave.h"
+#include "route/WaveController.h"
 #include "services/MyAdsManager.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,8 +73,46 @@ TEST_F(GameContentTest, WinsWalkTheBuildListWithEveryFourthLevelABossScene) {
         LoadSystem::Instance().ReloadScene();
         Step();
     }
-    EXPECT_EQ(played, (std::vector<std::string>{"level01", "level02", "level03", "boss01", "level01", "level02",
-                                                "level03", "boss02", "level01", "level02", "level03", "boss01"}));
+    EXPECT_EQ(played, (std::vector<std::string>{"level01", "level02", "level03", "boss01_boss_slot", "level04",
+                                                "level05", "level06", "boss02_boss_slot", "level07", "level08",
+                                                "level01", "boss03_boss_slot"}));
+}
+
+// Every level of the build list runs from a start wave through two to four enemy
+// waves to its finish, and at each stand point the wave's enemies stand ahead of
+// the player, inside the narrow side-to-side view of the portrait camera.
+TEST_F(GameContentTest, EveryLevelLeadsThroughTwoToFourWavesOfEnemiesInViewToItsFinish) {
+    ASSERT_TRUE(engine->Boot());
+    Step();
+    const float halfView = 16.0f * 3.14159265f / 180.0f;  // the camera sees about 18 degrees to either side
+    for (int index = 1; index < world().SceneCount(); ++index) {
+        ASSERT_TRUE(world().LoadSceneNow(index));
+        Step();
+        SCOPED_TRACE(world().ActiveSceneName());
+        const auto& waves = WaveController::Instance().Waves();
+        ASSERT_GE(waves.size(), 4u);
+        EXPECT_TRUE(dynamic_cast<StartWave*>(waves.front().Get()));
+        EXPECT_TRUE(dynamic_cast<FinishWave*>(waves.back().Get()));
+        EXPECT_LE(waves.size(), 6u);
+        for (std::size_t i = 1; i + 1 < waves.size(); ++i) {
+            auto* wave = dynamic_cast<AgressorWave*>(waves[i].Get());
+            ASSERT_TRUE(wave) << "wave " << i;
+            ASSERT_TRUE(wave->WavePoint());
+            const Transform& stand = wave->WavePoint()->GetTransform();
+            Vector3 ahead = -stand.Up();
+            ahead.y = 0;
+            ahead = Normalize(ahead);
+            EXPECT_GE(wave->GetAgressorCount(), 1);
+            for (const auto& enemy : wave->Agresses()) {
+                Vector3 to = enemy->GetTransform().Position() - stand.Position();
+                to.y = 0;
+                const float distance = Length(to);
+                EXPECT_GT(distance, 4.0f) << enemy->Object().Name();
+                EXPECT_LT(distance, 12.0f) << enemy->Object().Name();
+                EXPECT_LT(std::acos(Dot(Normalize(to), ahead)), halfView) << enemy->Object().Name();
+            }
+        }
+    }
 }
 
 TEST_F(GameContentTest, TheConfigurationAssetsRead) {

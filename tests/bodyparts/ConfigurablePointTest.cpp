@@ -82,6 +82,23 @@ TEST_F(ConfigurablePointTest, ASecondTugEndsTheFirstWithoutItsCallbackAndStartsA
     EXPECT_EQ(order.size(), 5u);
 }
 
+TEST_F(ConfigurablePointTest, WhileItHoldsAPartThePuppetsPinIsEasedAndGivenBackHoweverTheTugEnds) {
+    platform::Puppet& puppet = *humanoid.puppet;
+    handle->tugPinWeight = 0.1f;
+    handle->ConfigurableAddForce({0, 0, 1}, *Body(kHead), 1, nullptr);
+    EXPECT_FLOAT_EQ(puppet.pinWeight, 0.1f);
+    StepSeconds(0.3f);
+    handle->ConfigurableAddForce({1, 0, 0}, *Body(kHandRight), 1, nullptr);  // cuts the first short
+    EXPECT_FLOAT_EQ(puppet.pinWeight, 0.1f);
+    StepSeconds(1);
+    EXPECT_FLOAT_EQ(puppet.pinWeight, 1) << "back after the second tug ended";
+
+    handle->ConfigurableAddForce({0, 0, 1}, *Body(kHead), 1, nullptr);
+    handle->Object().SetActive(false);  // the tug stops with the handle
+    EXPECT_FLOAT_EQ(puppet.pinWeight, 1);
+    EXPECT_EQ(joint->ConnectedBody(), Body(kHead)) << "the joint keeps its part until the next tug";
+}
+
 TEST_F(ConfigurablePointTest, ATugWithoutACallbackStillReportsTheEnd) {
     handle->ConfigurableAddForce({0, 1, 0}, *Body(kHead), 0.5f, nullptr);
     StepSeconds(1);

@@ -1,4 +1,5 @@
 #include "app/GameTypes.h"
+#include "bodyparts/Armor.h"
 #include "bodyparts/RootFoot.h"
 #include "bodyparts/RootHand.h"
 #include "enemies/Actor.h"
@@ -10,10 +11,12 @@
 #include "enemies/DamageAreaView.h"
 #include "enemies/DamagePresentationFixture.h"
 #include "enemies/FlashColorMaterialOnAgressorDamage.h"
+#include "enemies/NavMeshActor.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TemplateRef.h"
 #include "platform/engine/Engine.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ragdoll/HumanoidPuppet.h"
 #include "platform/ragdoll/Puppet.h"
@@ -56,21 +59,26 @@ protected:
 struct Kind {
     const char* path;
     std::function<bool(const Agress*)> isKind;
+    int handPulls, footPulls;  ///< pulls that take a limb off
+    bool armoured;
+    bool walker;  ///< carries a NavMeshActor, idle until a level makes it walk
 };
 
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds{
         {"templates/enemy_stomper.json",
-         [](const Agress* a) { return dynamic_cast<const Enemy*>(a) && !dynamic_cast<const BigEnemy*>(a); }},
-        {"templates/enemy_big.json", [](const Agress* a) { return dynamic_cast<const BigEnemy*>(a) != nullptr; }},
+         [](const Agress* a) { return dynamic_cast<const Enemy*>(a) && !dynamic_cast<const BigEnemy*>(a); }, 1, 1,
+         false, true},
+        {"templates/enemy_big.json", [](const Agress* a) { return dynamic_cast<const BigEnemy*>(a) != nullptr; }, 3,
+         2, true, true},
         {"templates/enemy_hand_striker.json",
-         [](const Agress* a) { return dynamic_cast<const HandStompingEnemy*>(a) != nullptr; }},
+         [](const Agress* a) { return dynamic_cast<const HandStompingEnemy*>(a) != nullptr; }, 1, 1, false, false},
     };
     return kinds;
 }
 
 TEST_F(EnemyTemplatesTest, EachKindIsAPuppetDressedInItsColourThatFlashesGreysAndWarns) {
-    std::set<std::string> bodyMaterials;
+    std::set<std::string> bodyMaterials, controllers;
     std::vector<platform::Puppet*> puppets;
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.path);
@@ -80,7 +88,18 @@ TEST_F(EnemyTemplatesTest, EachKindIsAPuppetDressedInItsColourThatFlashesGreysAn
         auto* puppet = enemy->GetComponent<platform::Puppet>();
         ASSERT_NE(puppet, nullptr);
         puppets.push_back(puppet);
-        EXPECT_TRUE(kind.isKind(enemy->GetComponent<Agress>()));
+        auto* actor = enemy->GetComponent<Actor>();
+        EXPECT_TRUE(kind.isKind(actor));
+        EXPECT_EQ(actor->DamageData().HandAmountMagneticBeforeDicsonnect, kind.handPulls);
+        EXPECT_EQ(actor->DamageData().FootAmountMagneticBeforeDicsonnect, kind.footPulls);
+        ASSERT_TRUE(actor->GetAnimator() && actor->GetAnimator()->controller);
+        controllers.insert(actor->GetAnimator()->controller->name);
+        auto* walker = enemy->GetComponentInChildren<NavMeshActor>();
+        ASSERT_EQ(walker != nullptr, kind.walker);
+        if (walker) {
+            EXPECT_TRUE(walker->agent && !walker->agent->Enabled()) << "it stands where the level puts it";
+            EXPECT_EQ(walker->animator, actor->GetAnimator());
+        }
         auto* flash = enemy->GetComponent<FlashColorMaterialOnAgressorDamage>();
         auto* grey = enemy->GetComponent<ChangeMaterialOnDead>();
         ASSERT_TRUE(flash && grey);
@@ -88,9 +107,17 @@ TEST_F(EnemyTemplatesTest, EachKindIsAPuppetDressedInItsColourThatFlashesGreysAn
         EXPECT_EQ(grey->grayMaterial->name, "enemy_dead");
 
         // Every piece hangs directly under the bone its muscle follows, so it
-        // shows the ragdoll and a lost limb can find it; each flashes and greys.
+        // shows the ragdoll and a lost limb can find it; worn armour adds one
+        // piece each. Every piece flashes and greys.
         const auto pieces = enemy->GetComponentsInChildren<MeshRenderer>();
-        EXPECT_EQ(pieces.size(), static_cast<std::size_t>(puppet->MuscleCount()));
+        const auto armour = enemy->GetComponentsInChildren<Armor>();
+        EXPECT_EQ(!armour.empty(), kind.armoured);
+        EXPECT_EQ(pieces.size(), static_cast<std::size_t>(puppet->MuscleCount()) + armour.size());
+        for (Armor* piece : armour) {
+            EXPECT_EQ(piece->Object().Layer(), 13) << "explosions find it";
+            EXPECT_TRUE(piece->GetComponent<platform::RigidBody>()->isKinematic) << "worn until pulled";
+            EXPECT_NE(piece->GetComponentInChildren<MeshRenderer>(), nullptr);
+        }
         const auto pieceUnder = [&pieces](const platform::SceneObject& bone) -> MeshRenderer* {
             const auto under = std::find_if(pieces.begin(), pieces.end(), [&bone](MeshRenderer* piece) {
                 return piece->GetTransform().Parent() == &bone.GetTransform();
@@ -129,6 +156,7 @@ TEST_F(EnemyTemplatesTest, EachKindIsAPuppetDressedInItsColourThatFlashesGreysAn
         }
     }
     EXPECT_EQ(bodyMaterials.size(), Kinds().size()) << "each kind has its own colour";
+    EXPECT_EQ(controllers.size(), Kinds().size()) << "each kind has its own animations";
 
     // Each stands on its own feet, the scaled-up brute included.
     StepSeconds(3);
@@ -162,7 +190,10 @@ TEST_F(EnemyTemplatesTest, AnAggressiveEnemyWarnsOfItsBlowsAndGreysWhenItLosesAn
                 if (auto* renderer = child->Object().GetComponent<MeshRenderer>()) return renderer;
             return static_cast<MeshRenderer*>(nullptr);
         };
-        puppet->GetMuscle(platform::kUpperArmRight).rigidbody->GetComponent<RootHand>()->Disconnect();
+        auto* root = puppet->GetMuscle(platform::kUpperArmRight).rigidbody->GetComponent<RootHand>();
+        for (int pull = 1; pull < kind.handPulls; ++pull) root->Disconnect();
+        EXPECT_NE(pieceOf(platform::kForearmRight)->sharedMaterial()->name, "enemy_dead") << "the arm is still on";
+        root->Disconnect();
         EXPECT_EQ(pieceOf(platform::kForearmRight)->sharedMaterial()->name, "enemy_dead");
         EXPECT_NE(pieceOf(platform::kSpine)->sharedMaterial()->name, "enemy_dead");
         enemy->Hit(1e4f);
@@ -190,9 +221,15 @@ TEST_F(EnemyTemplatesTest, TheTugHandleDragsAPartAlongAndCallsBack) {
             farthest = std::max(farthest, head.Position().z - start.z);
         }
         EXPECT_TRUE(back);
-        // A standing body holds on to its head, so the head gives only part of the unit.
-        EXPECT_GT(farthest, 0.4f);
+        // The handle eases the hip's pin while it holds the head, so the head
+        // follows the whole unit; the body stands again when it lets go.
+        EXPECT_GT(farthest, 0.85f);
         EXPECT_LT(farthest, 1.2f);
+        auto* puppet = object->GetComponent<platform::Puppet>();
+        EXPECT_FLOAT_EQ(puppet->pinWeight, 1) << "the puppet's own pin is back";
+        StepSeconds(1.5f);
+        const float rest = puppet->GetMuscle(platform::kHips).target->GetTransform().Position().y;
+        EXPECT_GT(puppet->GetMuscle(platform::kHips).rigidbody->Position().y, 0.9f * rest);
         world.Destroy(object);
         Step();
     }

@@ -3,6 +3,8 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TemplateRef.h"
+#include "platform/physics/PhysicsRegistration.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <set>
 
@@ -15,6 +17,9 @@ namespace {
 using ThemeContentTest = ThemeFixture;
 
 TEST_F(ThemeContentTest, TheGameRotatesThroughThreeSkiesWithTheirFogAndThreeTwoLineRoofs) {
+    // The house carries colliders as well as its roofs.
+    ComponentRegistry::Instance().RegisterAll({RegisterPhysicsTypes});
+    world.AddSubsystem<PhysicsWorld>(world);
     ContentLibrary library(GAME_CONTENT);
     std::vector<ContentError> errors;
     auto datas = library.LoadAsset<ThemeDatas>("config/themes.json", errors);

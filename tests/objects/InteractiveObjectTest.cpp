@@ -101,6 +101,24 @@ TEST_F(InteractiveObjectTest, HighlightPulsesOnItsOwnMaterialInstanceOnly) {
     EXPECT_EQ(Flash(*near), 0.0f) << "faded out in 0.2 s";
 }
 
+TEST_F(InteractiveObjectTest, AnAuthoredHighlightColourIsWhatThePulseBrightensTowards) {
+    const platform::Color own{0.2f, 0.3f, 0.4f, 1};
+    shared->flashColor = own;
+    PlacePlayer(50);
+    InteractiveObject* plain = MakeObject("Plain", shared);
+    InteractiveObject* tinted = MakeObject("Tinted", shared);
+    tinted->highlightColor = platform::Color{0, 0.9f, 1, 1};
+    PlacePlayer(5);
+    StepSeconds(0.5f);
+    ASSERT_TRUE(plain->IsActive && tinted->IsActive);
+    auto flashColor = [](InteractiveObject& o) {
+        return o.GetComponentInChildren<platform::MeshRenderer>()->material()->GetColor("_FlashColor");
+    };
+    EXPECT_EQ(flashColor(*plain), own);
+    EXPECT_EQ(flashColor(*tinted), tinted->highlightColor);
+    EXPECT_EQ(shared->flashColor, own) << "the shared material is untouched";
+}
+
 TEST_F(InteractiveObjectTest, SwitchedOffColliderKeepsTheLastAnswer) {
     InteractiveObject* object = MakeObject("Crate", shared);
     PlacePlayer(5);

@@ -34,6 +34,7 @@
 #include "route/LinkPoint.h"
 #include "route/PointLinkMover.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,18 +133,25 @@ protected:
         ASSERT_TRUE(GameLoop::Instance().IsStartedGame());
     }
 
-    /// A route point on the ground: the player's feet go to `movePoint`, and it looks at `lookAt` on landing.
-    LinkPoint* MakeLinkPoint(const platform::Vector3& movePoint, const platform::Vector3& lookAt) {
+    /// A route point: the player's feet go to `movePoint`, and it looks at `lookAt` on landing. On the
+    /// ground, or, with a `returnPoint`, a raised one that the player hops down from to there.
+    LinkPoint* MakeLinkPoint(const platform::Vector3& movePoint, const platform::Vector3& lookAt,
+                             std::optional<platform::Vector3> returnPoint = std::nullopt) {
         world.BeginConstruction();
         platform::SceneObject* o = Make("Ledge");
         o->GetTransform().SetPosition(movePoint);
         auto* point = o->AddComponent<LinkPoint>();
-        point->isVertical = false;
+        point->isVertical = returnPoint.has_value();
         platform::SceneObject* move = Make("Move Point", &o->GetTransform());
         platform::SceneObject* look = Make("Look At Target", &o->GetTransform());
         look->GetTransform().SetPosition(lookAt);
         point->MovePoint = move;
         point->LookAtTarget = look;
+        if (returnPoint) {
+            platform::SceneObject* back = Make("Return Point", &o->GetTransform());
+            back->GetTransform().SetPosition(*returnPoint);
+            point->ReturnPoint = back;
+        }
         world.EndConstruction();
         return point;
     }

@@ -222,3 +222,61 @@ TEST_F(PlayerWaveTest, AClearedWaveSendsThePlayerToTheNextStandWhereItTurnsToFac
 }
 
 }  // namespace
+
+namespace {
+
+// A wave ending while the player stands on a ledge: the player hops down to
+// the ledge's return point first, gets off the ledge there, then walks.
+TEST_F(PlayerWaveTest, AWaveEndingWhileThePlayerIsOnALedgeHopsItDownBeforeItWalksOn) {
+    LinkPoint* ledge = MakeLinkPoint({-2, 2, 1}, {0, 2, 8}, Vector3{-2, 0, -1});
+    player->MoveToLinkPoint(ledge, 0);
+    StepSeconds(PointLinkMover::kHopDuration + 0.1f);
+    ASSERT_EQ(mover->CurrentLinkPoint(), ledge);
+    ASSERT_TRUE(player->IsLooking());
+    int hops = 0, unlinks = 0;
+    mover->OnStartMagnetic.Add(listener, [&hops] { ++hops; });
+    ledge->OnUnLink.Add(listener, [&unlinks] { ++unlinks; });
+
+    GameLoop::Instance().StartGame();
+    Step(3);  // the start wave is done at once and announces the next wave a frame later
+    ASSERT_TRUE(player->IsWalking());
+    EXPECT_EQ(hops, 1) << "down from the ledge";
+    EXPECT_EQ(mover->CurrentLinkPoint(), ledge) << "still on it while hopping down";
+    EXPECT_TRUE(listener->leftLinkPoints.empty());
+    StepSeconds(0.5f);
+    EXPECT_GT(player->GetTransform().Position().y, 1.0f) << "hops, does not drop";
+
+    StepSeconds(PointLinkMover::kHopDuration);
+    EXPECT_EQ(mover->CurrentLinkPoint(), nullptr);
+    EXPECT_FALSE(ledge->IsPlayerLinked());
+    EXPECT_EQ(unlinks, 1);
+    ASSERT_EQ(listener->leftLinkPoints.size(), 1u);
+    EXPECT_EQ(listener->leftLinkPoints[0], ledge);
+
+    for (int i = 0; i < 600 && player->IsWalking(); ++i) Step();
+    Vector3 offStand = player->GetTransform().Position() - stand1->GetTransform().Position();
+    offStand.y = 0;
+    EXPECT_LT(Length(offStand), 0.05f);
+    EXPECT_EQ(hops, 1);
+}
+
+// Off a ground point the player walks straight away, and gets off the point as it sets off.
+TEST_F(PlayerWaveTest, AWaveEndingWhileThePlayerIsOnAGroundPointWalksOnAtOnce) {
+    LinkPoint* spot = MakeLinkPoint({-2, 0, 1}, {0, 2, 8});
+    player->MoveToLinkPoint(spot, 0);
+    StepSeconds(PointLinkMover::kHopDuration + 0.1f);
+    int hops = 0;
+    mover->OnStartMagnetic.Add(listener, [&hops] { ++hops; });
+
+    GameLoop::Instance().StartGame();
+    Step(3);
+    ASSERT_TRUE(player->IsWalking());
+    EXPECT_EQ(mover->CurrentLinkPoint(), nullptr);
+    EXPECT_FALSE(spot->IsPlayerLinked());
+    ASSERT_EQ(listener->leftLinkPoints.size(), 1u);
+    EXPECT_EQ(listener->leftLinkPoints[0], spot);
+    for (int i = 0; i < 600 && player->IsWalking(); ++i) Step();
+    EXPECT_EQ(hops, 0);
+}
+
+}  // namespace

@@ -43,6 +43,19 @@ TEST_F(RopeView_, WavesOutOfTheHandThenSagsThenRunsStraightToTheTrailRope) {
     EXPECT_EQ(Rings(*view), 2u);
 }
 
+// Held, the rope tapers toward the hand under the eye; between two rope heads it is even.
+TEST_F(RopeView_, TapersToTheHandUntilTheTrailRopeTakesTheHandEnd) {
+    level.MakeWall("Wall", {0, 1.4f, 12});
+    Fire({0, 1.4f, 12});
+    RopeView* view = RopeController::CurrentRopeView();
+    TubeRenderer& tube = *view->tubeRenderer;
+    tube._radiusOne = 0.05f;
+    tube._radiusTwo = 0.01f;
+    tube._useTwoRadii = true;
+    Fire({0, 2.4f, 12});
+    EXPECT_FALSE(tube._useTwoRadii);
+}
+
 TEST_F(RopeView_, AViewWhoseEndIsDestroyedDeactivatesItself) {
     level.MakeWall("Wall", {0, 1.4f, 12});
     Rope* head = Fire({0, 1.4f, 12});

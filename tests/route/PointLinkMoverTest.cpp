@@ -175,7 +175,7 @@ TEST_F(PointLinkMoverTest, ReturnMoveHopsDownFromARaisedPointOnly) {
             StepSeconds(2.05f);
             EXPECT_TRUE(done);
             EXPECT_EQ(starts, 1);
-            EXPECT_EQ(mover->CurrentLinkPoint(), nullptr);
+            EXPECT_EQ(mover->CurrentLinkPoint(), point) << "held until the caller gets off it";
             EXPECT_LT(platform::Distance(playerObject->GetTransform().Position(), point->ReturnPoint->GetTransform().Position()),
                       0.1f);
         }

@@ -4,6 +4,7 @@
 #include "platform/content/TemplateRef.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/ParticleSystem.h"
+#include "enemies/Agress.h"
 #include "flow/GameLoop.h"
 #include "rope/RopeController.h"
 #include "route/AgentLinkMover.h"
@@ -95,7 +96,9 @@ TEST_F(RouteContentTest, EachEffectTemplateIsAShortBurstThatStopsByItself) {
     }
 }
 
-TEST_F(RouteContentTest, TestRouteIsWalkedAcrossItsGapToTheFinish) {
+// The stomper of the fight wave is knocked out by hand here; the end-to-end
+// test of the route level brings it down with ropes.
+TEST_F(RouteContentTest, TestRouteIsWalkedAcrossItsGapToTheFinishOnceTheFightIsOver) {
     std::vector<ContentError> errors;
     ASSERT_TRUE(library.BuildScene(world, "scenes/test_route.json", errors)) << errors.front().ToString();
     ASSERT_TRUE(nav.Rebuild());
@@ -110,22 +113,28 @@ TEST_F(RouteContentTest, TestRouteIsWalkedAcrossItsGapToTheFinish) {
     GameLoop& loop = GameLoop::Instance();
     loop.OnWinGame.Add([&] { events.push_back("win"); });
     auto& waves = WaveController::Instance();
-    ASSERT_EQ(waves.Waves().size(), 2u);
+    ASSERT_EQ(waves.Waves().size(), 3u);
     EXPECT_NE(LinkPointController::Instance().GetNearestEnviromentLinkPoint({-4, 3, 2}), nullptr);
+    auto* stomper = world.FindObject("Stomper")->GetComponent<Agress>();
+    ASSERT_NE(stomper, nullptr);
 
     Step();
     loop.StartGame();
+    Player& player = Player::Instance();
+    ASSERT_TRUE(StepUntil([&] { return player.CurrentWave() == waves.Waves()[1] && !player.IsWalking(); }, 5));
+    StepSeconds(1);
+    EXPECT_EQ(player.CurrentWave(), waves.Waves()[1]) << "stays while the stomper stands";
+    stomper->Hit(stomper->Health());
     ASSERT_TRUE(StepUntil([&] { return loop.IsWinGame(); }, 20));
     EXPECT_EQ(events, (std::vector<std::string>{"jump", "land", "end", "win"}));
-    EXPECT_GT(Now(), 4.0f) << "walked 18 units";
-    EXPECT_LT(platform::Distance(playerRoot->GetTransform().Position(), {0, 0, 16}), 0.5f);
+    EXPECT_LT(platform::Distance(playerRoot->GetTransform().Position(), {0, 0, 18}), 0.5f);
 }
 
 TEST_F(RouteContentTest, TestRouteLedgeTakesThePlayerUpWhenHookedFirst) {
     std::vector<ContentError> errors;
     ASSERT_TRUE(library.BuildScene(world, "scenes/test_route.json", errors)) << errors.front().ToString();
     ASSERT_TRUE(nav.Rebuild());
-    auto* ledge = world.FindObject("LedgeLeft")->GetComponent<LinkPoint>();
+    auto* ledge = world.FindObject("Ledge")->GetComponent<LinkPoint>();
     ASSERT_NE(ledge, nullptr);
     Step();
     RopeController::Instance().TrailRopeInHand();

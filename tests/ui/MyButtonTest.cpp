@@ -191,6 +191,7 @@ TEST_F(MyButtonTest, TheFrameRateSwitchFollowsTheSceneCounterOrGreysOutWithoutOn
 class DeveloperPanelTest : public GameUiFixture {
 protected:
     DevPanelWindow& Panel() { return *world.FindFirst<DevPanelButton>()->DevPanel(); }
+    SceneObject& Overlay() { return *world.FindFirst<FpsCounter>()->fpsCounter; }
     SceneObject& InPanel(const std::string& name) {
         for (Transform* child : Panel().Object().GetTransform().Children()[0]->Children())
             if (child->Object().Name() == name) return child->Object();
@@ -221,6 +222,48 @@ TEST_F(DeveloperPanelTest, AfterHideAllOnlyAPressInTheTopRightCornerBringsTheWin
     EXPECT_TRUE(windows.VictoryWindow()->Object().ActiveSelf());
     EXPECT_TRUE(windows.LosingWindow()->Object().ActiveSelf());
     EXPECT_FALSE(Panel().IsShown()) << "the developer panel stays hidden";
+}
+
+TEST_F(DeveloperPanelTest, TheXHidesThePanelAndLeavesTheWindowsAsTheyWere) {
+    StartApp();
+    SceneObject& devButton = world.FindFirst<DevPanelButton>()->Object();
+    for (int round = 0; round < 2; ++round) {
+        TapOn(devButton);
+        ASSERT_TRUE(Panel().IsShown());
+        TapOn(InPanel("Close"));
+        EXPECT_FALSE(Panel().IsShown());
+        EXPECT_FALSE(Panel().canvasGroup->blocksRaycasts);
+        EXPECT_TRUE(SceneUI::Instance().GameWindow()->IsShown());
+    }
+    EXPECT_EQ(Count(Light()), 4) << "each press is an ordinary button press";
+}
+
+TEST_F(DeveloperPanelTest, TheFrameRateOverlayStartsAsLastSwitchedAndShownBeforeAnyChoice) {
+    StartApp();
+    struct Case {
+        std::optional<int> stored;
+        bool shown;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+        prefs->DeleteKey("showFpsCounterKey");
+        if (c.stored) prefs->SetInt("showFpsCounterKey", *c.stored);
+        LoadSystem::Instance().ReloadScene();
+        StepToNextScene();
+        EXPECT_EQ(world.FindFirst<FpsCounter>()->IsShow(), c.shown);
+        EXPECT_EQ(Overlay().ActiveSelf(), c.shown);
+        EXPECT_EQ(InPanel("Fps").GetComponent<ShowHideFpsCounter>()->text->text, c.shown ? "Hide FPS" : "Show FPS");
+    }
+
+    // Switched off, then the level restarts: it stays off.
+    TapOn(world.FindFirst<DevPanelButton>()->Object());
+    TapOn(InPanel("Fps"));
+    EXPECT_FALSE(Overlay().ActiveSelf());
+    LoadSystem::Instance().ReloadScene();
+    StepToNextScene();
+    EXPECT_FALSE(world.FindFirst<FpsCounter>()->IsShow());
+    EXPECT_FALSE(Overlay().ActiveSelf());
+    EXPECT_EQ(InPanel("Fps").GetComponent<ShowHideFpsCounter>()->text->text, "Show FPS");
 }
 
 TEST_F(DeveloperPanelTest, TheFirstEntryOfTheLevelListLoadsSceneOneAndSetsThePlayerLevelToOne) {

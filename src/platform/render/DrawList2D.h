@@ -59,6 +59,9 @@ struct Quad2D {
     float fillAmount = 1;
     int fillOrigin = 0;                 ///< see FillMethod
     bool fillClockwise = true;          ///< Radial360 only
+    /// Pixels; rounds the corners of the (filled part of the) rect, with a soft
+    /// one-pixel rim. At most half the shorter side; ignored by a Radial360 fill.
+    float cornerRadius = 0;
     bool clipped = false;               ///< draw only inside `clip`
     Rect2D clip;                        ///< frame pixels, not rotated
 };
@@ -78,6 +81,9 @@ struct Text2D {
     std::shared_ptr<const Font> font;   ///< null: Font::Default()
     float rotation = 0;                 ///< degrees, clockwise, about the pivot
     Vector2 pivot{0.5f, 0.5f};          ///< in the rect, as for Quad2D
+    /// Pixels of outline drawn around every glyph, behind it, in outlineColor; 0: none.
+    float outline = 0;
+    Color outlineColor = Color::Black();
     bool clipped = false;
     Rect2D clip;
 };

@@ -305,6 +305,45 @@ struct Placement2D {
     }
 };
 
+/// A rounded rectangle as a fan from its centre, each corner an arc, with a
+/// one-pixel rim fading to transparent outside so the curve does not stair-step.
+void AppendRounded(std::vector<Vertex2D>& vertices, std::vector<std::uint32_t>& indices, Batch2D& batch,
+                   const Rect2D& r, const Rect2D& uv, float radius, const Color& color, const Placement2D& place) {
+    const int arcSteps = std::clamp(static_cast<int>(std::ceil(radius / 3)), 3, 16);
+    auto uvOf = [&](const Vector2& p) {
+        return Vector2{uv.x + (p.x - r.x) / r.width * uv.width, uv.y + (p.y - r.y) / r.height * uv.height};
+    };
+    // Corner centres clockwise on screen from the top-left, with the angle each arc starts at (y down).
+    const Vector2 centres[4] = {{r.x + radius, r.y + radius}, {r.Right() - radius, r.y + radius},
+                                {r.Right() - radius, r.Bottom() - radius}, {r.x + radius, r.Bottom() - radius}};
+    const float startAngle[4] = {180, 270, 0, 90};
+    const std::uint32_t inner = PackColor(color);
+    const std::uint32_t outer = PackColor({color.r, color.g, color.b, 0});
+
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const Vector2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    vertices.push_back({place(middle), uvOf(middle), inner});
+    std::uint32_t rim = 0;
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i <= arcSteps; ++i) {
+            const float a = (startAngle[c] + 90.0f * static_cast<float>(i) / arcSteps) * kDeg2Rad;
+            const Vector2 d{std::cos(a), std::sin(a)};
+            const Vector2 in = centres[c] + d * (radius - 0.5f);
+            const Vector2 out = centres[c] + d * (radius + 0.5f);
+            vertices.push_back({place(in), uvOf(in), inner});
+            vertices.push_back({place(out), uvOf(out), outer});
+            ++rim;
+        }
+    }
+    // Vertex 2k+1 is the k-th inner rim point, 2k+2 the outer one beside it.
+    for (std::uint32_t k = 0; k < rim; ++k) {
+        const std::uint32_t next = (k + 1) % rim;
+        const std::uint32_t i0 = base + 1 + 2 * k, o0 = i0 + 1, i1 = base + 1 + 2 * next, o1 = i1 + 1;
+        indices.insert(indices.end(), {base, i0, i1, i0, o0, o1, i0, o1, i1});
+    }
+    batch.indexCount += 9 * rim;
+}
+
 }  // namespace
 
 void FrameBuilder::AddQuad2D(const Quad2D& q) {
@@ -337,6 +376,11 @@ void FrameBuilder::AddQuad2D(const Quad2D& q) {
                 uv.y = quadUv.Bottom() - uv.height;
             }
         }
+    }
+    const float radius = std::min({q.cornerRadius, r.width * 0.5f, r.height * 0.5f});
+    if (q.fill != FillMethod::Radial360 && radius >= 1) {
+        AppendRounded(frame_.vertices2D, frame_.indices2D, frame_.batches2D.back(), r, uv, radius, q.color, place);
+        return;
     }
     if (q.fill != FillMethod::Radial360 || amount >= 1) {
         const Vector2 corners[4] = {place({r.x, r.y}), place({r.Right(), r.y}), place({r.Right(), r.Bottom()}),
@@ -392,13 +436,23 @@ void FrameBuilder::AddText2D(const Text2D& t) {
     if (layout.glyphs.empty()) return;
     Batch2DFor(nullptr, font, t.clipped, t.clip);
     const Placement2D place(t.rect, t.rotation, t.pivot);
-    const std::uint32_t color = PackColor(t.color);
-    for (const PlacedGlyph& g : layout.glyphs) {
-        const Rect2D& r = g.rect;
-        const Vector2 corners[4] = {place({r.x, r.y}), place({r.Right(), r.y}), place({r.Right(), r.Bottom()}),
-                                    place({r.x, r.Bottom()})};
-        Emit2D(corners, g.uv, color);
+    auto emitGlyphs = [&](const Vector2& offset, std::uint32_t color) {
+        for (const PlacedGlyph& g : layout.glyphs) {
+            const Rect2D r{g.rect.x + offset.x, g.rect.y + offset.y, g.rect.width, g.rect.height};
+            const Vector2 corners[4] = {place({r.x, r.y}), place({r.Right(), r.y}), place({r.Right(), r.Bottom()}),
+                                        place({r.x, r.Bottom()})};
+            Emit2D(corners, g.uv, color);
+        }
+    };
+    if (t.outline > 0 && t.outlineColor.a > 0) {
+        // The outline is the glyphs drawn again behind, pushed out in eight directions.
+        const std::uint32_t outlineColor = PackColor(t.outlineColor);
+        const float o = t.outline, d = t.outline * 0.7071f;
+        for (const Vector2& offset : {Vector2{o, 0}, Vector2{-o, 0}, Vector2{0, o}, Vector2{0, -o}, Vector2{d, d},
+                                      Vector2{-d, d}, Vector2{d, -d}, Vector2{-d, -d}})
+            emitGlyphs(offset, outlineColor);
     }
+    emitGlyphs({0, 0}, PackColor(t.color));
 }
 
 void FrameBuilder::Add2D(const DrawList2D& list) {

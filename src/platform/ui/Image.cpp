@@ -49,6 +49,8 @@ void Image::Draw(DrawList2D& list, const RectFrame& frame, float groupAlpha) con
     q.color = c;
     q.texture = std::move(texture);
     if (box.mirrored) q.uv = {1, 0, -1, 1};
+    // The radius grows and shrinks with the element, as the rest of it does.
+    q.cornerRadius = cornerRadius * glm::length(frame.toWindow.y);
     if (fill < 1) {
         q.fill = fillMethod;
         q.fillAmount = fill;

@@ -25,6 +25,8 @@ public:
     bool fillClockwise = true;  ///< Radial360 only
     /// Keeps the texture's width-to-height ratio, centred in the rectangle.
     bool preserveAspect = false;
+    /// Canvas units; rounds the corners (buttons, panels). 0: square corners.
+    float cornerRadius = 0;
 
     /// The sprite's texture, loaded once per file; null for a solid colour or a missing file.
     std::shared_ptr<const Texture> SpriteTexture() const;

@@ -13,7 +13,12 @@ void Label::Draw(DrawList2D& list, const RectFrame& frame, float groupAlpha) con
     Text2D t;
     t.text = text;
     // Text grows with the element's vertical scale, as the rest of it does.
-    t.size = fontSize * glm::length(frame.toWindow.y);
+    const float scale = glm::length(frame.toWindow.y);
+    t.size = fontSize * scale;
+    if (outlineWidth > 0) {
+        t.outline = outlineWidth * scale;
+        t.outlineColor = {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * groupAlpha * Tint().a};
+    }
     t.color = c;
     t.rect = box.rect;
     t.alignH = alignH;

@@ -18,6 +18,9 @@ public:
     bool bold = false;
     /// Breaks lines at spaces to fit the width; off: a line may run past the rectangle.
     bool wrap = true;
+    /// Canvas units of outline around the letters, in outlineColor; 0: none.
+    float outlineWidth = 0;
+    Color outlineColor = Color::Black();
 
     void Draw(DrawList2D& list, const RectFrame& frame, float groupAlpha) const override;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/FpsOverlay.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LoopAnimation.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tethrix::platform {
@@ -55,7 +56,8 @@ void RegisterUiTypes(ComponentRegistry& registry) {
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("cornerRadius", &Image::cornerRadius);
 
     registry.Component<Label>("Label")
         .Field("color", &Label::color)
@@ -65,7 +67,9 @@ void RegisterUiTypes(ComponentRegistry& registry) {
         .Field("alignH", &Label::alignH)
         .Field("alignV", &Label::alignV)
         .Field("bold", &Label::bold)
-        .Field("wrap", &Label::wrap);
+        .Field("wrap", &Label::wrap)
+        .Field("outlineWidth", &Label::outlineWidth)
+        .Field("outlineColor", &Label::outlineColor);
 
     registry.Component<Button>("Button")
         .Field("interactable", &Button::interactable)
@@ -87,6 +91,11 @@ void RegisterUiTypes(ComponentRegistry& registry) {
         .Field("itemTextColor", &Dropdown::itemTextColor)
         .Operation("Show", &Dropdown::Show)
         .Operation("Hide", &Dropdown::Hide);
+
+    registry.Component<LoopAnimation>("LoopAnimation")
+        .Field("offset", &LoopAnimation::offset)
+        .Field("scale", &LoopAnimation::scale)
+        .Field("duration", &LoopAnimation::duration);
 
     registry.Component<FpsOverlay>("FpsOverlay")
         .Field("corner", &FpsOverlay::corner)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace tethrix::testing {
 namespace {
 
@@ -76,6 +79,78 @@ TEST(DrawList2D, TextAndSolidQuadsShareOneDrawAndClipsSplitIt) {
     ASSERT_EQ(frame.batches2D.size(), 2u);
     EXPECT_EQ(frame.batches2D[0].font, Font::Default());
     EXPECT_TRUE(frame.batches2D[1].clipped);
+}
+
+
+// A rounded 100x60 quad with radius 20: its opaque outline keeps 20 pixels
+// off each corner along the diagonal's arc, a transparent rim one pixel wide
+// smooths the edge, and a partial fill rounds the part it shows.
+TEST(DrawList2D, RoundedCornersCutTheCornersWithASoftRim) {
+    struct Case {
+        float fillAmount;
+        float radius;
+        Rect2D shown;
+    };
+    for (const Case& c : {Case{1, 20, {0, 0, 100, 60}}, Case{0.3f, 20, {0, 0, 30, 60}}, Case{1, 500, {0, 0, 100, 60}}}) {
+        SCOPED_TRACE(c.fillAmount);
+        RenderFrame frame;
+        FrameBuilder builder(frame);
+        DrawList2D list;
+        Quad2D q;
+        q.rect = {0, 0, 100, 60};
+        q.fill = FillMethod::Horizontal;
+        q.fillAmount = c.fillAmount;
+        q.cornerRadius = c.radius;
+        q.color = {1, 0, 0, 1};
+        list.AddQuad(q);
+        builder.Add2D(list);
+        const float radius = std::min({c.radius, c.shown.width / 2, c.shown.height / 2});
+        const Rect2D b = Bounds(frame);
+        EXPECT_NEAR(b.x, c.shown.x - 0.5f, 0.01f);
+        EXPECT_NEAR(b.Right(), c.shown.Right() + 0.5f, 0.01f);
+        EXPECT_NEAR(b.height, c.shown.height + 1, 0.01f);
+        int transparent = 0;
+        // Vertex 0 is the fan's centre; the rest lie on the rim.
+        for (std::size_t i = 1; i < frame.vertices2D.size(); ++i) {
+            const Vertex2D& v = frame.vertices2D[i];
+            const bool opaque = (v.color >> 24) == 255;
+            transparent += !opaque;
+            // Distance beyond the rounded outline (negative inside).
+            const Vector2 centre{std::clamp(v.position.x, c.shown.x + radius, c.shown.Right() - radius),
+                                 std::clamp(v.position.y, c.shown.y + radius, c.shown.Bottom() - radius)};
+            const float beyond = glm::length(v.position - centre) - radius;
+            EXPECT_NEAR(beyond, opaque ? -0.5f : 0.5f, 0.01f) << v.position.x << ", " << v.position.y;
+        }
+        EXPECT_GT(transparent, 8);
+        EXPECT_EQ(frame.batches2D.back().indexCount % 3, 0u);
+    }
+}
+
+// An outlined text run draws its glyphs eight times in the outline colour,
+// pushed out by the outline width, before the letters themselves.
+TEST(DrawList2D, AnOutlineDrawsTheGlyphsBehindTheLettersInItsColour) {
+    auto glyphQuads = [](float outline) {
+        RenderFrame frame;
+        FrameBuilder builder(frame);
+        DrawList2D list;
+        Text2D t;
+        t.text = "LEVEL 1";
+        t.size = 40;
+        t.rect = {0, 0, 300, 60};
+        t.color = Color::White();
+        t.outline = outline;
+        t.outlineColor = {0, 0, 1, 1};
+        list.AddText(t);
+        builder.Add2D(list);
+        return frame.vertices2D;
+    };
+    const std::vector<Vertex2D> plain = glyphQuads(0);
+    const std::vector<Vertex2D> outlined = glyphQuads(3);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(outlined.size(), 9 * plain.size());
+    const std::size_t letters = 8 * plain.size();
+    for (std::size_t i = 0; i < outlined.size(); ++i) EXPECT_EQ(outlined[i].color == plain[0].color, i >= letters) << i;
+    EXPECT_NEAR(outlined[0].position.x, plain[0].position.x + 3, 1e-3f) << "the first copy is pushed right";
 }
 
 }  // namespace

@@ -80,20 +80,25 @@ TEST_F(DrawTest, AFilledImageEmitsItsRectangleWithTheFill) {
 TEST_F(DrawTest, ItemsFollowTheWindowSizeRotationAndGroupOpacity) {
     SceneObject* panel = Element("panel", {400, 200}, {0, 0});
     panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
-    panel->AddComponent<Image>()->color = {1, 0, 0, 1};
+    auto* back = panel->AddComponent<Image>();
+    back->color = {1, 0, 0, 1};
+    back->cornerRadius = 40;
     SceneObject* icon = Element("icon", {100, 50}, {0, 0}, panel);
     icon->GetTransform().SetLocalEulerAngles({0, 0, 90});
     icon->AddComponent<Image>();
     auto* label = Element("label", {400, 100}, {0, 200})->AddComponent<Label>();
     label->text = "LEVEL 3";
     label->fontSize = 60;
+    label->outlineWidth = 6;
+    label->outlineColor = {0, 0, 1, 1};
 
     input.SetScreenSize(540, 960);
     DrawList2D list = Draw();
     ASSERT_EQ(list.Size(), 3u);
-    const auto& back = std::get<Quad2D>(list.Items()[0]);
-    ExpectRect(back.rect, {170, 430, 200, 100});
-    EXPECT_FLOAT_EQ(back.color.a, 0.5f);
+    const auto& backQuad = std::get<Quad2D>(list.Items()[0]);
+    ExpectRect(backQuad.rect, {170, 430, 200, 100});
+    EXPECT_FLOAT_EQ(backQuad.color.a, 0.5f);
+    EXPECT_FLOAT_EQ(backQuad.cornerRadius, 20) << "corners scale with the window";
     const auto& turned = std::get<Quad2D>(list.Items()[1]);
     ExpectRect(turned.rect, {245, 467.5f, 50, 25});
     EXPECT_NEAR(turned.rotation, -90, 1e-4f) << "a counter-clockwise turn on screen";
@@ -102,6 +107,8 @@ TEST_F(DrawTest, ItemsFollowTheWindowSizeRotationAndGroupOpacity) {
     const auto& text = std::get<Text2D>(list.Items()[2]);
     EXPECT_EQ(text.text, "LEVEL 3");
     EXPECT_FLOAT_EQ(text.size, 30);
+    EXPECT_FLOAT_EQ(text.outline, 3);
+    EXPECT_EQ(text.outlineColor, (Color{0, 0, 1, 1}));
     ExpectRect(text.rect, {170, 355, 200, 50});
 
     // A fully transparent group draws nothing, yet its elements are still hit.

@@ -1,7 +1,9 @@
 #include "UiTestWorld.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/scene/Time.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LoopAnimation.h"
 #include "platform/ui/UiRegistration.h"
 #include "platform/ui/UiTweens.h"
 
@@ -53,6 +55,37 @@ TEST(UiRegistration, EveryInterfaceTypeIsKnownToContentWithItsFields) {
         EXPECT_NE(info->FindField(field), nullptr) << type << "." << field;
     }
     EXPECT_NE(registry.FindType("PlayAreaReceiver"), nullptr);
+}
+
+// A hint swings to its offset and size and back while active, in real time
+// (a paused game does not freeze it), and starts again from its authored
+// placement when it comes back.
+TEST_F(UiTweensTest, ALoopAnimationSwingsBackAndForthWhileActiveEvenWhenPaused) {
+    world.BeginConstruction();
+    SceneObject* hand = Element("hand", {100, 100}, {0, -300});
+    auto* swing = hand->AddComponent<LoopAnimation>();
+    swing->offset = {0, 50};
+    swing->scale = 1.2f;
+    swing->duration = 0.5f;
+    world.EndConstruction();
+    auto* rect = hand->GetComponent<RectTransform>();
+    Time::SetScale(0);
+    Step(30);  // half a second of real time
+    EXPECT_NEAR(rect->anchoredPosition.y, -250, 1);
+    EXPECT_NEAR(hand->GetTransform().LocalScale().x, 1.2f, 0.01f);
+    Step(30);
+    EXPECT_NEAR(rect->anchoredPosition.y, -300, 1);
+    EXPECT_NEAR(hand->GetTransform().LocalScale().x, 1, 0.01f);
+    Time::SetScale(1);
+
+    StepSeconds(0.25f);
+    hand->SetActive(false);
+    const Vector2 stopped = rect->anchoredPosition;
+    StepSeconds(0.2f);
+    EXPECT_EQ(rect->anchoredPosition, stopped);
+    hand->SetActive(true);
+    EXPECT_EQ(rect->anchoredPosition, (Vector2{0, -300}));
+    EXPECT_EQ(hand->GetTransform().LocalScale(), (Vector3{1, 1, 1}));
 }
 
 }  // namespace

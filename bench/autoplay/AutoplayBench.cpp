@@ -1,0 +1,131 @@
+// The bot playing the bundled levels headless, as `tethrix --headless
+// --autoplay bot` runs them (fixed 1/60 s frames).
+//  - BM_BotPlaysTheFirstLevel: one attempt at the first level from a fresh
+//    install; counter game_s_per_wall_s (goal: at least 50).
+//  - BM_BotPlaysTwentyAttempts: 20 attempts in one process; counters peak_mb
+//    (VmHWM, goal: at most 200) and growth_mb, the resident memory added from
+//    the end of attempt 2 to the end of attempt 20 (goal: at most 5);
+//    growth_after_every_scene_mb counts only from the attempt by which every
+//    scene of the build list was loaded once (first loads fill the caches).
+
+#include "app/GameTypes.h"
+#include "autoplay/Autoplay.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/log/Log.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using namespace tethrix;
+using namespace tethrix::platform;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+/// Far more game time than any attempt needs: a bot that gets stuck fails the benchmark.
+constexpr double kGameSecondsPerAttempt = 300;
+
+/// Megabytes of a "VmHWM:" or "VmRSS:" line of /proc/self/status.
+double StatusMegabytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;  // kB
+    throw std::runtime_error("no " + key + " in /proc/self/status");
+}
+
+/// A headless game on the bundled content with a fresh data folder, and the bot at the controls.
+struct BotRun {
+    explicit BotRun(int attempts) {
+        Log::SetConsole(false);
+        data = std::filesystem::temp_directory_path() / ("tethrix-bench-autoplay-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        EngineOptions options;
+        options.contentDir = TETHRIX_CONTENT_DIR;
+        options.dataDir = data;
+        options.headless = true;
+        options.registerGame = {app::RegisterGameTypes};
+        std::string error;
+        engine = Engine::Create(options, error);
+        if (!engine || !engine->Boot()) throw std::runtime_error("the game did not start: " + error);
+        InputSystem& input = InputSystem::Install(engine->GetWorld());
+        autoplay = std::make_unique<autoplay::Autoplay>(engine->GetWorld(), input, autoplay::AutoplayMode::Bot, attempts);
+    }
+    ~BotRun() {
+        autoplay.reset();
+        engine.reset();
+        std::filesystem::remove_all(data);
+        Log::SetConsole(true);
+    }
+
+    /// Plays until `closed` attempts are closed; throws when that takes too long.
+    void PlayUntilClosed(int closed) {
+        World& world = engine->GetWorld();
+        const double limit = world.GetClock().time + kGameSecondsPerAttempt * closed;
+        while (autoplay->ClosedAttempts() < closed) {
+            autoplay->BeforeFrame();
+            if (autoplay->ClosedAttempts() >= closed) break;
+            if (!engine->Frame(kFrame)) throw std::runtime_error("the engine stopped");
+            if (world.GetClock().time > limit)
+                throw std::runtime_error("the bot got stuck in " + world.ActiveSceneName() + " after " +
+                                         std::to_string(autoplay->ClosedAttempts()) + " attempts");
+        }
+    }
+
+    std::filesystem::path data;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<autoplay::Autoplay> autoplay;
+};
+
+void BM_BotPlaysTheFirstLevel(benchmark::State& state) {
+    double gameSeconds = 0, wallSeconds = 0;
+    bool allWon = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BotRun run(1);
+        const double start = run.engine->GetWorld().GetClock().time;
+        state.ResumeTiming();
+        auto wallStart = std::chrono::steady_clock::now();
+        run.PlayUntilClosed(1);
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        gameSeconds += run.engine->GetWorld().GetClock().time - start;
+        for (const auto& report : run.autoplay->Reports()) {
+            std::fprintf(stderr, "%s\n", report.Line().c_str());
+            allWon = allWon && report.verdict == autoplay::Verdict::Win;
+        }
+    }
+    if (!allWon) state.SkipWithError("the bot did not win the first level");
+    state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+}
+BENCHMARK(BM_BotPlaysTheFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BotPlaysTwentyAttempts(benchmark::State& state) {
+    for (auto _ : state) {
+        BotRun run(20);
+        run.PlayUntilClosed(2);
+        const double afterSecond = StatusMegabytes("VmRSS:");
+        // By then every scene of the build list has been played once: what
+        // grows after it is not the content's first load.
+        const int everyScene = static_cast<int>(run.engine->GetWorld().SceneCount());
+        run.PlayUntilClosed(everyScene);
+        const double afterEveryScene = StatusMegabytes("VmRSS:");
+        run.PlayUntilClosed(20);
+        state.counters["growth_mb"] = StatusMegabytes("VmRSS:") - afterSecond;
+        state.counters["growth_after_every_scene_mb"] = StatusMegabytes("VmRSS:") - afterEveryScene;
+        state.counters["peak_mb"] = StatusMegabytes("VmHWM:");
+        int wins = 0;
+        for (const auto& report : run.autoplay->Reports()) wins += report.verdict == autoplay::Verdict::Win;
+        state.counters["wins"] = wins;
+    }
+}
+BENCHMARK(BM_BotPlaysTwentyAttempts)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,415 @@
+#include "autoplay/Bot.h"
+
+#include "autoplay/ScreenTaps.h"
+#include "bodyparts/Armor.h"
+#include "bodyparts/BigMagneticBodyPart.h"
+#include "bodyparts/BodyPart.h"
+#include "bodyparts/DisconnectedPart.h"
+#include "bodyparts/MagneticBodyPart.h"
+#include "enemies/Actor.h"
+#include "enemies/StompingEnemy.h"
+#include "objects/InteractiveObject.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "player/Player.h"
+#include "player/ShootGun.h"
+#include "rope/Rope.h"
+#include "rope/RopeController.h"
+#include "route/AgressorWave.h"
+#include "route/LinkPoint.h"
+#include "route/PointLinkMover.h"
+#include "route/Wave.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tethrix::autoplay {
+
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+
+/// Pixel offsets tried around the spot where a target shows, nearest first.
+constexpr std::array<Vector2, 9> kAimOffsets = {{{0, 0}, {0, -6}, {0, 6}, {-6, 0}, {6, 0},
+                                                 {0, -12}, {0, 12}, {-12, 0}, {12, 0}}};
+
+/// A part's box on screen is tried at (kPartGrid - 1)² points.
+constexpr int kPartGrid = 5;
+/// Route points farther than this from the stand point of the player's wave are not hopped to.
+constexpr float kHopRange = 10;
+
+/// Grid of the scene sweep that looks for a spot to pull an enemy to.
+constexpr int kSweepColumns = 12;
+constexpr int kSweepRows = 20;
+/// A spot this far below the hooked part is the ground beyond an edge: the pull throws the enemy off the world.
+constexpr float kFallDrop = 3;
+/// An enemy whose hip ends this far below where it stood dies of the fall (the game's rule is 2 units).
+constexpr float kDeathDrop = 2.5f;
+/// Directions and distances around a hooked part searched for a drop.
+constexpr int kFallDirections = 16;
+constexpr std::array<float, 5> kFallReaches = {2.5f, 4, 6, 8, 10};
+/// How far down the ground is looked for.
+constexpr float kGroundProbe = 60;
+/// Floor this far below the hooked part under a drag is a gap.
+constexpr float kGapDepth = 1.5f;
+/// How near the aimed ground the aiming sweep has to land.
+constexpr float kSpotTolerance = 0.75f;
+/// How far below a dragged hip its legs hang.
+constexpr float kLegLength = 0.8f;
+/// A spot no lower than this below the hooked part is on a wall.
+constexpr float kWallDrop = 0.6f;
+/// A part hooked this long ago whose enemy has not been hurt since is not worth another try yet.
+constexpr double kFruitlessSeconds = 3;
+/// How near its target a pull stops (the parts' authored rope distance is 5).
+constexpr float kPullEnd = 5;
+/// Seconds between two searches of the scene that found nothing to tap.
+constexpr double kSearchPause = 0.1;
+/// Seconds a blow stays remembered after it landed.
+constexpr double kBlowMemory = 1;
+
+/// Which parts to hook first: a pull on the hip (it drags the whole enemy) or
+/// on the head (it tugs it) hurts at once; limbs come off after a few pulls,
+/// and the second lost limb kills; a plain part is only pulled along, and
+/// armour falls off without a hurt.
+int PartRank(const BodyPart& part) {
+    if (dynamic_cast<const MagneticBodyPart*>(&part) || dynamic_cast<const BigMagneticBodyPart*>(&part)) return 0;
+    if (dynamic_cast<const DisconnectedPart*>(&part)) return 1;
+    if (dynamic_cast<const Armor*>(&part)) return 3;
+    return 2;
+}
+constexpr int kPartRanks = 4;
+
+std::string NameOf(const platform::RaycastHit& hit) {
+    const platform::SceneObject& object = hit.collider->Object();
+    const Actor* actor = object.GetComponentInParent<Actor>();
+    return actor && &actor->Object() != &object ? actor->Object().Name() + "/" + object.Name() : object.Name();
+}
+
+std::optional<Vector3> CentreOf(const platform::SceneObject& object) {
+    auto* collider = object.GetComponent<platform::Collider>();
+    if (!collider) collider = object.GetComponentInChildren<platform::Collider>();
+    if (!collider || !collider->Enabled()) return std::nullopt;
+    return collider->Bounds().Center();
+}
+
+/// The live body parts still attached to `actor`, in hierarchy order.
+std::vector<BodyPart*> PartsOf(const Actor& actor) {
+    std::vector<BodyPart*> parts;
+    for (BodyPart* part : actor.Object().GetComponentsInChildren<BodyPart>())
+        if (actor.CheckContainsBodyPart(*part)) parts.push_back(part);
+    return parts;
+}
+
+/// Whether a part dragged in a straight line from `from` to `to` gets there:
+/// nothing but enemies may stand in the way.
+bool PullIsClear(const Vector3& from, const Vector3& to) {
+    const float length = platform::Distance(from, to);
+    if (length < 0.01f) return true;
+    for (const platform::RaycastHit& hit : platform::Physics::RaycastAll(platform::Ray(from, to - from), length))
+        if (hit.collider && !hit.collider->GetComponentInParent<Actor>()) return false;
+    return true;
+}
+
+/// The first surface straight below `point` (from a little above it), if any.
+std::optional<Vector3> GroundBelow(const Vector3& point) {
+    platform::RaycastHit hit;
+    const Vector3 top = point + Vector3{0, 0.5f, 0};
+    for (const platform::RaycastHit& h : platform::Physics::RaycastAll(platform::Ray(top, {0, -1, 0}), kGroundProbe))
+        if (h.collider && !h.collider->GetComponentInParent<Actor>() && (!hit.collider || h.distance < hit.distance)) hit = h;
+    if (!hit.collider) return std::nullopt;
+    return hit.point;
+}
+
+/// Whether the floor stays under a drag from `from` to `to` (no gap on the way).
+bool GroundAllAlong(const Vector3& from, const Vector3& to) {
+    const float length = platform::Distance(from, to);
+    for (float along = 1; along < length; along += 1) {
+        const Vector3 p = from + (to - from) * (along / length);
+        std::optional<Vector3> ground = GroundBelow(p);
+        if (!ground || ground->y < from.y - kGapDepth) return false;
+    }
+    return true;
+}
+
+/// A spot of the scene itself that a rope may pull an enemy to: not an enemy,
+/// not the player, not a throwable, a hookable object or a loose body.
+bool IsSceneSpot(const platform::RaycastHit& hit) {
+    const platform::SceneObject& object = hit.collider->Object();
+    return !object.GetComponentInParent<BodyPart>() && !object.GetComponentInParent<Actor>() &&
+           !object.GetComponentInParent<Player>() && !object.GetComponentInParent<InteractiveObject>() &&
+           object.Layer() != BodyPart::kTossObjectLayer && !hit.rigidbody;
+}
+
+}  // namespace
+
+void Bot::BeginAttempt() {
+    blows_.clear();
+    tries_.clear();
+    nextSearch_ = 0;
+    for (StompingEnemy* enemy : world_.FindAll<StompingEnemy>(true)) {
+        platform::Handle<StompingEnemy> handle(enemy);
+        enemy->OnStartStomping.Add(this, [this, handle](float secondsToBlow) {
+            blows_.push_back({handle, world_.GetClock().time + secondsToBlow});
+        });
+    }
+    // The scene's managers and route points, looked up once: a search of the scene is costly.
+    player_ = world_.FindFirst<Player>();
+    gun_ = world_.FindFirst<ShootGun>();
+    controller_ = world_.FindFirst<RopeController>();
+    camera_ = platform::Camera::MainIn(world_);
+    linkPoints_.clear();
+    for (LinkPoint* point : world_.FindAll<LinkPoint>(true)) linkPoints_.emplace_back(point);
+    if (Player* player = player_.Get()) {
+        platform::Handle<Player> handle(player);
+        player->OnGetDamage.Add(this, [handle] {
+            if (handle) platform::Log::Debug(platform::Format("Autoplay bot: the player was hit, health {:.0f}", handle->Health()));
+        });
+    }
+}
+
+std::vector<Actor*> Bot::WaveEnemies(const Player& player) const {
+    std::vector<Actor*> enemies;
+    auto* wave = dynamic_cast<AgressorWave*>(player.CurrentWave().Get());
+    if (!wave) return enemies;
+    for (const auto& agress : wave->Agresses())
+        if (auto* actor = dynamic_cast<Actor*>(agress.Get()); actor && !actor->IsAgressorDead()) enemies.push_back(actor);
+    return enemies;
+}
+
+bool Bot::BlowComing(double now) const {
+    return std::any_of(blows_.begin(), blows_.end(), [now](const Blow& blow) {
+        return blow.enemy && !blow.enemy->IsAgressorDead() && blow.at > now && blow.at - now <= kDangerSeconds;
+    });
+}
+
+std::optional<Bot::Aim> Bot::AimAtPart(const platform::Camera& camera, BodyPart& part) const {
+    auto* collider = part.Object().GetComponent<platform::Collider>();
+    if (!collider || !collider->Enabled()) return std::nullopt;
+    const platform::Bounds bounds = collider->Bounds();
+    std::optional<Vector2> shown = WindowPointOf(camera, bounds.Center());
+    if (!shown) return std::nullopt;
+    // The part's box on screen, from its corners; the centre first, then a grid over the box.
+    Vector2 low = *shown, high = *shown;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 p{corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
+                  corner & 4 ? bounds.max.z : bounds.min.z};
+        if (std::optional<Vector2> c = WindowPointOf(camera, p, 0)) {
+            low = glm::min(low, *c);
+            high = glm::max(high, *c);
+        }
+    }
+    auto tryPixel = [&](const Vector2& pixel) -> std::optional<Aim> {
+        std::optional<platform::RaycastHit> hit = AimHit(camera, pixel);
+        if (!hit || hit->collider->GetComponentInParent<BodyPart>() != &part || InterfaceTakesPress(world_, pixel))
+            return std::nullopt;
+        return Aim{pixel, hit->point, NameOf(*hit), &part};
+    };
+    if (std::optional<Aim> aim = tryPixel(*shown)) return aim;
+    for (int i = 1; i < kPartGrid; ++i)
+        for (int j = 1; j < kPartGrid; ++j) {
+            Vector2 pixel = low + (high - low) * Vector2{float(i) / kPartGrid, float(j) / kPartGrid};
+            if (std::optional<Aim> aim = tryPixel(pixel)) return aim;
+        }
+    return std::nullopt;
+}
+
+std::optional<Bot::Aim> Bot::HeadRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
+                                            const Vector3& hand, const BodyPart* hooked) const {
+    // Parts that came to nothing lately are passed over while there is anything else to hook.
+    for (bool skipFruitless : {true, false})
+        if (std::optional<Aim> aim = BestPart(camera, enemies, hand, hooked, skipFruitless)) return aim;
+    return std::nullopt;
+}
+
+bool Bot::Fruitless(const BodyPart& part) const {
+    const double now = world_.GetClock().time;
+    return std::any_of(tries_.begin(), tries_.end(), [&](const Try& t) {
+        return t.part.Get() == &part && t.actor && t.at <= now - kFruitlessSeconds && t.actor->Health() == t.health;
+    });
+}
+
+std::optional<Bot::Aim> Bot::BestPart(const platform::Camera& camera, const std::vector<Actor*>& enemies,
+                                      const Vector3& hand, const BodyPart* hooked, bool skipFruitless) const {
+    std::vector<Actor*> nearest = enemies;
+    auto distance = [&](const Actor* a) { return platform::Distance(a->GetTransform().Position(), hand); };
+    std::stable_sort(nearest.begin(), nearest.end(), [&](Actor* a, Actor* b) { return distance(a) < distance(b); });
+    for (int rank = 0; rank < kPartRanks; ++rank)
+        for (Actor* enemy : nearest)
+            for (BodyPart* part : PartsOf(*enemy)) {
+                if (part == hooked || PartRank(*part) != rank || (skipFruitless && Fruitless(*part))) continue;
+                std::optional<Aim> aim = AimAtPart(camera, *part);
+                if (aim && platform::Distance(aim->world, hand) <= kReach) return aim;
+            }
+    return std::nullopt;
+}
+
+std::optional<Bot::Aim> Bot::TrailRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
+                                             const Vector3& hand) const {
+    RopeController* controller = controller_.Get();
+    Rope* head = controller ? controller->headRope.Get() : nullptr;
+    // The head rope is still in flight: what it hooks decides the trail rope.
+    if (head && !head->IsConnected() && !head->IsDisabled()) return std::nullopt;
+    BodyPart* hookedPart = head ? dynamic_cast<BodyPart*>(head->MagneticObject()) : nullptr;
+    Actor* hooked = hookedPart ? hookedPart->Object().GetComponentInParent<Actor>() : nullptr;
+    // The head rope missed every enemy: pull an enemy to wherever it landed.
+    if (!hooked) return HeadRopeTarget(camera, enemies, hand, hookedPart);
+
+    const Vector3 from = hookedPart->HookPoint();
+    auto inReach = [&](const Aim& aim) {
+        return platform::Distance(aim.world, hand) <= kReach && platform::Distance(aim.world, from) <= kReach;
+    };
+    // Two enemies pulled into each other are both hurt.
+    for (Actor* other : enemies) {
+        if (other == hooked) continue;
+        for (BodyPart* part : PartsOf(*other)) {
+            if (PartRank(*part) != 0 || Fruitless(*part)) continue;
+            if (std::optional<Aim> aim = AimAtPart(camera, *part); aim && inReach(*aim)) return aim;
+        }
+    }
+    if (std::optional<Aim> aim = ScenePullTarget(camera, from)) return aim;
+    // Nothing else in reach: any other part of the same enemy still makes a pull.
+    for (BodyPart* part : PartsOf(*hooked)) {
+        if (part == hookedPart) continue;
+        if (std::optional<Aim> aim = AimAtPart(camera, *part); aim && inReach(*aim)) return aim;
+    }
+    return std::nullopt;
+}
+
+std::optional<Bot::Aim> Bot::ScenePullTarget(const platform::Camera& camera, const Vector3& from) const {
+    if (std::optional<Aim> fall = FallTarget(camera, from)) return fall;
+    return SurfaceTarget(camera, from);
+}
+
+std::optional<Bot::Aim> Bot::FallTarget(const platform::Camera& camera, const Vector3& from) const {
+    // Look around the hooked part for ground well below it: a gap or the world beyond an edge.
+    std::optional<Aim> best;
+    float bestTravel = 0;
+    for (int direction = 0; direction < kFallDirections; ++direction) {
+        const float angle = 6.2831853f * static_cast<float>(direction) / kFallDirections;
+        const Vector3 across{std::sin(angle), 0, std::cos(angle)};
+        for (float reach : kFallReaches) {
+            std::optional<Vector3> ground = GroundBelow(from + across * reach);
+            if (!ground || ground->y > from.y - kFallDrop) continue;
+            // The pull stops 5 units short of its target: the enemy has to be over the drop by then.
+            const Vector3 stop = *ground + platform::Normalize(from - *ground) * kPullEnd;
+            std::optional<Vector3> belowStop = GroundBelow(stop);
+            if ((belowStop && belowStop->y > from.y - kDeathDrop) || !PullIsClear(from, stop)) continue;
+            const float travel = platform::Distance(from, stop);
+            if (best && travel >= bestTravel) continue;
+            // The rope has to stick there: the aiming sweep must touch that ground.
+            std::optional<Vector2> shown = WindowPointOf(camera, *ground);
+            if (!shown) continue;
+            std::optional<platform::RaycastHit> hit = AimHit(camera, *shown);
+            if (!hit || !IsSceneSpot(*hit) || platform::Distance(hit->point, *ground) > kSpotTolerance ||
+                InterfaceTakesPress(world_, *shown))
+                continue;
+            best = Aim{*shown, hit->point, NameOf(*hit), {}};
+            bestTravel = travel;
+        }
+    }
+    return best;
+}
+
+std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const Vector3& from) const {
+    const float width = static_cast<float>(camera.PixelWidth());
+    const float height = static_cast<float>(camera.PixelHeight());
+    std::optional<Aim> best;
+    float bestScore = 0;
+    for (int row = 0; row < kSweepRows; ++row)
+        for (int column = 0; column < kSweepColumns; ++column) {
+            Vector2 pixel{(column + 0.5f) * width / kSweepColumns, (row + 0.5f) * height / kSweepRows};
+            std::optional<platform::RaycastHit> hit = AimHit(camera, pixel);
+            if (!hit || !IsSceneSpot(*hit) || hit->point.y < from.y - kFallDrop) continue;
+            const float distance = platform::Distance(hit->point, from);
+            if (distance > kReach || platform::Distance(hit->point, camera.GetTransform().Position()) > kReach + 4)
+                continue;
+            // A drag that crosses a gap or catches the legs on a ledge gets stuck, and a stuck pull never ends.
+            const Vector3 stop = distance > kPullEnd ? hit->point + platform::Normalize(from - hit->point) * kPullEnd : from;
+            if (!PullIsClear(from, stop) || !PullIsClear(from + Vector3{0, -kLegLength, 0}, stop) ||
+                !GroundAllAlong(from, stop))
+                continue;
+            // A wall (the enemy hits it upright) before the floor; a longer drag before a shorter one.
+            const float score = hit->point.y >= from.y - kWallDrop ? 500 + std::min(distance, 12.0f) : distance;
+            if ((!best || score > bestScore) && !InterfaceTakesPress(world_, pixel)) {
+                best = Aim{pixel, hit->point, NameOf(*hit), {}};
+                bestScore = score;
+            }
+        }
+    return best;
+}
+
+std::optional<Bot::Aim> Bot::HopTarget(const platform::Camera& camera, const Player& player) const {
+    const Wave* wave = player.CurrentWave().Get();
+    const platform::SceneObject* stand = wave ? wave->WavePoint().Get() : nullptr;
+    const Vector3 at = stand ? stand->GetTransform().Position() : player.GetTransform().Position();
+    std::optional<Aim> best;
+    float bestDistance = 0;
+    for (const auto& handle : linkPoints_) {
+        LinkPoint* point = handle.Get();
+        if (!point || !point->Object().ActiveInHierarchy()) continue;
+        // The point stood on may be hooked again: the player hops off and back on.
+        if (!point->IsActive && !point->IsPlayerLinked()) continue;
+        std::optional<Vector3> centre = CentreOf(point->Object());
+        if (!centre) continue;
+        const float distance = platform::Distance(*centre, at);
+        if (distance > kHopRange || (best && distance >= bestDistance)) continue;
+        std::optional<Vector2> shown = WindowPointOf(camera, *centre);
+        if (!shown) continue;
+        for (const Vector2& offset : kAimOffsets) {
+            Vector2 pixel = *shown + offset;
+            std::optional<platform::RaycastHit> hit = AimHit(camera, pixel);
+            if (!hit || hit->collider->GetComponentInParent<LinkPoint>() != point || InterfaceTakesPress(world_, pixel))
+                continue;
+            best = Aim{pixel, hit->point, point->Object().Name()};
+            bestDistance = distance;
+            break;
+        }
+    }
+    return best;
+}
+
+void Bot::TapAt(const Aim& aim, std::string_view what) {
+    if (BodyPart* part = aim.part.Get()) {
+        auto* actor = part->Object().GetComponentInParent<Actor>();
+        tries_.push_back({aim.part, actor, actor ? actor->Health() : 0, world_.GetClock().time});
+    }
+    platform::Log::Debug(platform::Format("Autoplay bot: tap {:.0f},{:.0f}: {} on {} at {:.1f},{:.1f},{:.1f}", aim.window.x,
+                                          aim.window.y, what, aim.what, aim.world.x, aim.world.y, aim.world.z));
+    Tap(input_, aim.window);
+    lastTap_ = world_.GetClock().time;
+    ++taps_;
+}
+
+void Bot::Update() {
+    const double now = world_.GetClock().time;
+    std::erase_if(blows_, [now](const Blow& blow) { return !blow.enemy || blow.at < now - kBlowMemory; });
+    std::erase_if(tries_, [](const Try& t) { return !t.actor || t.actor->Health() != t.health; });
+
+    if (now - lastTap_ < kTapInterval || now < nextSearch_) return;
+    if (!camera_ || !camera_->IsActiveAndEnabled()) camera_ = platform::Camera::MainIn(world_);
+    Player* player = player_.Get();
+    ShootGun* gun = gun_.Get();
+    platform::Camera* camera = camera_.Get();
+    if (!player || !gun || !camera || player->IsDead()) return;
+    if (!gun->CanShoot() || !player->CanShoot()) return;
+    if (player->_pointLinkMover && player->_pointLinkMover->IsMove()) return;
+
+    const Vector3 hand = player->AmmoHandPoint().Position();
+    const bool headNext = RopeController::IsHead();
+    if (headNext && BlowComing(now)) {
+        if (std::optional<Aim> hop = HopTarget(*camera, *player)) {
+            TapAt(*hop, "hop to a route point");
+            return;
+        }
+    }
+    std::vector<Actor*> enemies = WaveEnemies(*player);
+    std::optional<Aim> aim;
+    if (!enemies.empty())
+        aim = headNext ? HeadRopeTarget(*camera, enemies, hand, nullptr) : TrailRopeTarget(*camera, enemies, hand);
+    if (aim) TapAt(*aim, headNext ? "head rope" : "trail rope");
+    else nextSearch_ = now + kSearchPause;  // nothing to do: look again a little later, not every frame
+}
+
+}  // namespace tethrix::autoplay

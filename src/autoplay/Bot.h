@@ -1,0 +1,119 @@
+#pragma once
+// The bot: plays a level for real, with nothing but taps at window pixels.
+// It reads the scene to decide (where the enemies of the player's wave stand,
+// which body parts they have, which route points are in reach, which blows
+// are announced) and acts only through the input system, like a player.
+//
+// Each frame, once the launcher's reload gate is open and the hand may throw:
+//  - a blow is due soon: hop to a route point in reach (a head rope on it),
+//    finishing a half-fired pair first;
+//  - otherwise fire a pair: the head rope on an enemy of the current wave (the
+//    hip first, which drags the whole enemy; then the head; then any part),
+//    the trail rope on what to pull it to: another enemy of the wave, the
+//    ground below an edge (it falls off the world), or a wall or floor.
+// Before every tap the bot checks, with the launcher's own aiming sweep, that
+// the tap would touch the thing it means. It uses no randomness of its own:
+// with the game's seed fixed it plays the same way every time.
+
+#include "platform/base/Handle.h"
+#include "platform/base/Trackable.h"
+#include "platform/input/InputSystem.h"
+#include "platform/math/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/World.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tethrix {
+class Actor;
+class BodyPart;
+class LinkPoint;
+class Player;
+class RopeController;
+class ShootGun;
+class StompingEnemy;
+}  // namespace tethrix
+
+namespace tethrix::autoplay {
+
+class Bot : public platform::Trackable {
+public:
+    /// A blow counts as close when it lands within this many seconds: the hop
+    /// (a throw, the rope's flight, then 2 s in the air) has to cover it.
+    static constexpr double kDangerSeconds = 1.6;
+    /// Rope reach kept from the hand, below the break distance of 24 units.
+    static constexpr float kReach = 21;
+    /// The launcher's reload gate plus a frame: taps closer together are refused.
+    static constexpr double kTapInterval = 0.5 + 1.0 / 60.0;
+
+    Bot(platform::World& world, platform::InputSystem& input) : world_(world), input_(input) {}
+
+    /// A new level scene: listens to the announcements of its enemies.
+    void BeginAttempt();
+    /// Decides and maybe taps; once per frame while the attempt is being played.
+    void Update();
+
+    int TapCount() const { return taps_; }
+
+private:
+    struct Blow {
+        platform::Handle<StompingEnemy> enemy;
+        double at = 0;  ///< game time the blow lands
+    };
+    struct Aim {
+        platform::Vector2 window;
+        platform::Vector3 world;
+        std::string what;  ///< the object the tap touches, for the debug log
+        platform::Handle<BodyPart> part;  ///< the enemy's part the tap hooks, if it is one
+    };
+    /// A part the bot hooked, and its enemy's health at that moment.
+    struct Try {
+        platform::Handle<BodyPart> part;
+        platform::Handle<Actor> actor;
+        float health = 0;
+        double at = 0;
+    };
+
+    /// The enemies of the wave the player stands at, alive, in wave order.
+    std::vector<Actor*> WaveEnemies(const Player& player) const;
+    bool BlowComing(double now) const;
+    /// The part was hooked a while ago and its enemy has not been hurt since.
+    bool Fruitless(const BodyPart& part) const;
+    std::optional<Aim> BestPart(const platform::Camera& camera, const std::vector<Actor*>& enemies,
+                                const platform::Vector3& hand, const BodyPart* hooked, bool skipFruitless) const;
+    /// A window pixel whose aiming sweep touches `part` (tried around where it shows).
+    std::optional<Aim> AimAtPart(const platform::Camera& camera, BodyPart& part) const;
+    /// The best part to hook on the nearest enemies, other than `hooked`.
+    std::optional<Aim> HeadRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
+                                      const platform::Vector3& hand, const BodyPart* hooked) const;
+    std::optional<Aim> TrailRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
+                                       const platform::Vector3& hand) const;
+    /// A route point near the player's wave whose hop would dodge a blow.
+    std::optional<Aim> HopTarget(const platform::Camera& camera, const Player& player) const;
+    /// A spot in the scene to pull a part hooked at `from` toward: the ground below an edge, else a wall or floor.
+    std::optional<Aim> ScenePullTarget(const platform::Camera& camera, const platform::Vector3& from) const;
+    /// Ground well below, near the part: the pull leaves the enemy over a drop, and it falls to its death.
+    std::optional<Aim> FallTarget(const platform::Camera& camera, const platform::Vector3& from) const;
+    /// A wall, or else the floor, reached by a drag over solid ground.
+    std::optional<Aim> SurfaceTarget(const platform::Camera& camera, const platform::Vector3& from) const;
+    /// Taps and notes why in the debug log (--verbose).
+    void TapAt(const Aim& aim, std::string_view what);
+
+    platform::World& world_;
+    platform::InputSystem& input_;
+    platform::Handle<Player> player_;
+    platform::Handle<ShootGun> gun_;
+    platform::Handle<RopeController> controller_;
+    platform::Handle<platform::Camera> camera_;
+    std::vector<platform::Handle<LinkPoint>> linkPoints_;
+    std::vector<Blow> blows_;
+    std::vector<Try> tries_;
+    double lastTap_ = -1e9;
+    double nextSearch_ = 0;
+    int taps_ = 0;
+};
+
+}  // namespace tethrix::autoplay

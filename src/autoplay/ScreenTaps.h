@@ -1,0 +1,32 @@
+#pragma once
+// How the autoplay reaches the game: presses at window pixels (top-left
+// origin, y down) through the input system, exactly as a finger would, and
+// the checks made before a press: where a world point shows on screen, and
+// what a press there would touch (the interface first, then the launcher's
+// own aiming sweep into the scene).
+
+#include "platform/input/InputSystem.h"
+#include "platform/math/Math.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/Camera.h"
+
+#include <optional>
+
+namespace tethrix::autoplay {
+
+/// A press and its release at a window pixel, dispatched in the next frame's input phase.
+void Tap(platform::InputSystem& input, const platform::Vector2& windowPoint);
+
+/// The window pixel where `world` shows, or nothing when it is behind the camera
+/// or outside the frame by more than `margin` pixels inward.
+std::optional<platform::Vector2> WindowPointOf(const platform::Camera& camera, const platform::Vector3& world,
+                                               float margin = 8);
+
+/// Whether an interface element would take a press at the window pixel.
+bool InterfaceTakesPress(const platform::World& world, const platform::Vector2& windowPoint);
+
+/// What the launcher's aiming sweep would touch for a press at the window pixel:
+/// a ray from the camera through it, swept with the launcher's sphere radius.
+std::optional<platform::RaycastHit> AimHit(const platform::Camera& camera, const platform::Vector2& windowPoint);
+
+}  // namespace tethrix::autoplay
