@@ -31,14 +31,12 @@ using platform::Vector3;
 
 namespace {
 
-/// Pixel offsets tried around the spot where a target shows, nearest first.
-constexpr std::array<Vector2, 9> kAimOffsets = {{{0, 0}, {0, -6}, {0, 6}, {-6, 0}, {6, 0},
-                                                 {0, -12}, {0, 12}, {-12, 0}, {12, 0}}};
-
-/// A part's box on screen is tried at (kPartGrid - 1)² points.
-constexpr int kPartGrid = 5;
-/// Route points farther than this from the stand point of the player's wave are not hopped to.
+/// A target's box on screen is tried at its centre, then at kAimGrid² points over it.
+constexpr int kAimGrid = 4;
+/// Route points are hopped to when they lie this near the stand point of the player's wave...
 constexpr float kHopRange = 10;
+/// ...or this near every enemy of the wave, which stay in rope reach from there.
+constexpr float kFightFromPoint = 16;
 
 /// Grid of the scene sweep that looks for a spot to pull an enemy to.
 constexpr int kSweepColumns = 12;
@@ -85,13 +83,6 @@ std::string NameOf(const platform::RaycastHit& hit) {
     const platform::SceneObject& object = hit.collider->Object();
     const Actor* actor = object.GetComponentInParent<Actor>();
     return actor && &actor->Object() != &object ? actor->Object().Name() + "/" + object.Name() : object.Name();
-}
-
-std::optional<Vector3> CentreOf(const platform::SceneObject& object) {
-    auto* collider = object.GetComponent<platform::Collider>();
-    if (!collider) collider = object.GetComponentInChildren<platform::Collider>();
-    if (!collider || !collider->Enabled()) return std::nullopt;
-    return collider->Bounds().Center();
 }
 
 /// The live body parts still attached to `actor`, in hierarchy order.
@@ -151,6 +142,9 @@ void Bot::BeginAttempt() {
     for (StompingEnemy* enemy : world_.FindAll<StompingEnemy>(true)) {
         platform::Handle<StompingEnemy> handle(enemy);
         enemy->OnStartStomping.Add(this, [this, handle](float secondsToBlow) {
+            if (handle)
+                platform::Log::Debug(platform::Format("Autoplay bot: {} announces a blow in {:.2f} s",
+                                                      handle->Object().Name(), secondsToBlow));
             blows_.push_back({handle, world_.GetClock().time + secondsToBlow});
         });
     }
@@ -187,31 +181,11 @@ bool Bot::BlowComing(double now) const {
 std::optional<Bot::Aim> Bot::AimAtPart(const platform::Camera& camera, BodyPart& part) const {
     auto* collider = part.Object().GetComponent<platform::Collider>();
     if (!collider || !collider->Enabled()) return std::nullopt;
-    const platform::Bounds bounds = collider->Bounds();
-    std::optional<Vector2> shown = WindowPointOf(camera, bounds.Center());
-    if (!shown) return std::nullopt;
-    // The part's box on screen, from its corners; the centre first, then a grid over the box.
-    Vector2 low = *shown, high = *shown;
-    for (int corner = 0; corner < 8; ++corner) {
-        Vector3 p{corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
-                  corner & 4 ? bounds.max.z : bounds.min.z};
-        if (std::optional<Vector2> c = WindowPointOf(camera, p, 0)) {
-            low = glm::min(low, *c);
-            high = glm::max(high, *c);
-        }
-    }
-    auto tryPixel = [&](const Vector2& pixel) -> std::optional<Aim> {
+    for (const Vector2& pixel : PixelsOnBox(camera, collider->Bounds(), kAimGrid)) {
         std::optional<platform::RaycastHit> hit = AimHit(camera, pixel);
-        if (!hit || hit->collider->GetComponentInParent<BodyPart>() != &part || InterfaceTakesPress(world_, pixel))
-            return std::nullopt;
-        return Aim{pixel, hit->point, NameOf(*hit), &part};
-    };
-    if (std::optional<Aim> aim = tryPixel(*shown)) return aim;
-    for (int i = 1; i < kPartGrid; ++i)
-        for (int j = 1; j < kPartGrid; ++j) {
-            Vector2 pixel = low + (high - low) * Vector2{float(i) / kPartGrid, float(j) / kPartGrid};
-            if (std::optional<Aim> aim = tryPixel(pixel)) return aim;
-        }
+        if (hit && hit->collider->GetComponentInParent<BodyPart>() == &part && !InterfaceTakesPress(world_, pixel))
+            return Aim{pixel, hit->point, NameOf(*hit), &part};
+    }
     return std::nullopt;
 }
 
@@ -340,7 +314,8 @@ std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const
     return best;
 }
 
-std::optional<Bot::Aim> Bot::HopTarget(const platform::Camera& camera, const Player& player) const {
+std::optional<Bot::Aim> Bot::HopTarget(const platform::Camera& camera, const Player& player,
+                                       const std::vector<Actor*>& enemies) const {
     const Wave* wave = player.CurrentWave().Get();
     const platform::SceneObject* stand = wave ? wave->WavePoint().Get() : nullptr;
     const Vector3 at = stand ? stand->GetTransform().Position() : player.GetTransform().Position();
@@ -351,18 +326,20 @@ std::optional<Bot::Aim> Bot::HopTarget(const platform::Camera& camera, const Pla
         if (!point || !point->Object().ActiveInHierarchy()) continue;
         // The point stood on may be hooked again: the player hops off and back on.
         if (!point->IsActive && !point->IsPlayerLinked()) continue;
-        std::optional<Vector3> centre = CentreOf(point->Object());
-        if (!centre) continue;
-        const float distance = platform::Distance(*centre, at);
-        if (distance > kHopRange || (best && distance >= bestDistance)) continue;
-        std::optional<Vector2> shown = WindowPointOf(camera, *centre);
-        if (!shown) continue;
-        for (const Vector2& offset : kAimOffsets) {
-            Vector2 pixel = *shown + offset;
+        auto* collider = point->_collider ? point->_collider.Get() : point->Object().GetComponentInChildren<platform::Collider>();
+        if (!collider || !collider->Enabled()) continue;
+        const platform::Bounds box = collider->Bounds();
+        const float distance = platform::Distance(box.Center(), at);
+        // Near the wave's stand point, or close enough to its enemies to fight on from there.
+        const bool nearEnemies = !enemies.empty() && std::all_of(enemies.begin(), enemies.end(), [&](const Actor* enemy) {
+            return platform::Distance(enemy->GetTransform().Position(), box.Center()) <= kFightFromPoint;
+        });
+        if ((distance > kHopRange && !nearEnemies) || (best && distance >= bestDistance)) continue;
+        for (const Vector2& pixel : PixelsOnBox(camera, box, kAimGrid)) {
             std::optional<platform::RaycastHit> hit = AimHit(camera, pixel);
             if (!hit || hit->collider->GetComponentInParent<LinkPoint>() != point || InterfaceTakesPress(world_, pixel))
                 continue;
-            best = Aim{pixel, hit->point, point->Object().Name()};
+            best = Aim{pixel, hit->point, point->Object().Name(), {}};
             bestDistance = distance;
             break;
         }
@@ -398,13 +375,17 @@ void Bot::Update() {
 
     const Vector3 hand = player->AmmoHandPoint().Position();
     const bool headNext = RopeController::IsHead();
+    std::vector<Actor*> enemies = WaveEnemies(*player);
     if (headNext && BlowComing(now)) {
-        if (std::optional<Aim> hop = HopTarget(*camera, *player)) {
+        if (std::optional<Aim> hop = HopTarget(*camera, *player, enemies)) {
             TapAt(*hop, "hop to a route point");
             return;
         }
+        if (!noHopNoted_) platform::Log::Debug("Autoplay bot: a blow is coming and no route point is in reach");
+        noHopNoted_ = true;
+    } else {
+        noHopNoted_ = false;
     }
-    std::vector<Actor*> enemies = WaveEnemies(*player);
     std::optional<Aim> aim;
     if (!enemies.empty())
         aim = headNext ? HeadRopeTarget(*camera, enemies, hand, nullptr) : TrailRopeTarget(*camera, enemies, hand);

@@ -92,7 +92,8 @@ private:
     std::optional<Aim> TrailRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
                                        const platform::Vector3& hand) const;
     /// A route point near the player's wave whose hop would dodge a blow.
-    std::optional<Aim> HopTarget(const platform::Camera& camera, const Player& player) const;
+    std::optional<Aim> HopTarget(const platform::Camera& camera, const Player& player,
+                                 const std::vector<Actor*>& enemies) const;
     /// A spot in the scene to pull a part hooked at `from` toward: the ground below an edge, else a wall or floor.
     std::optional<Aim> ScenePullTarget(const platform::Camera& camera, const platform::Vector3& from) const;
     /// Ground well below, near the part: the pull leaves the enemy over a drop, and it falls to its death.
@@ -113,6 +114,7 @@ private:
     std::vector<Try> tries_;
     double lastTap_ = -1e9;
     double nextSearch_ = 0;
+    bool noHopNoted_ = false;  ///< the debug log said so for the blow now coming
     int taps_ = 0;
 };
 

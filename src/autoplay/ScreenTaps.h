@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 
 #include <optional>
+#include <vector>
 
 namespace tethrix::autoplay {
 
@@ -21,6 +22,11 @@ void Tap(platform::InputSystem& input, const platform::Vector2& windowPoint);
 /// or outside the frame by more than `margin` pixels inward.
 std::optional<platform::Vector2> WindowPointOf(const platform::Camera& camera, const platform::Vector3& world,
                                                float margin = 8);
+
+/// Window pixels to try for a press on a world box: where its centre shows,
+/// then a grid over the part of its on-screen outline inside the window.
+/// Empty when no part of it is in front of the camera and inside the window.
+std::vector<platform::Vector2> PixelsOnBox(const platform::Camera& camera, const platform::Bounds& box, int grid);
 
 /// Whether an interface element would take a press at the window pixel.
 bool InterfaceTakesPress(const platform::World& world, const platform::Vector2& windowPoint);
