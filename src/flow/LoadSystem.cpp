@@ -21,9 +21,13 @@ void LoadSystem::OnCreate() {
         }
     Object().MarkPersistent();
     InitiazileData();
+    // A scene played alone is up already: it was the one to load.
+    if (PlaysSceneAlone()) return;
     OnSceneStartLoad.Raise();
     LoadScene();
 }
+
+bool LoadSystem::PlaysSceneAlone() const { return GetWorld().SceneCount() == 1; }
 
 void LoadSystem::InitiazileData() {
     platform::PreferencesStore& store = Preferences::Current();
@@ -31,6 +35,12 @@ void LoadSystem::InitiazileData() {
     levelId = store.GetInt(levelIdKey, 1);
     bossFightLevelIndex = store.GetInt(bossFightLevelIndexKey, startBossFightIndex);
     int sceneCount = GetWorld().SceneCount();
+    if (PlaysSceneAlone()) {
+        // The one scene is every level, regular and boss alike.
+        levelCount = 1;
+        levelId = bossFightLevelIndex = startEndIndexLevel = startBossFightIndex = 0;
+        return;
+    }
     levelCount = sceneCount - startEndIndexLevel;
 
     if (startBossFightIndex <= startEndIndexLevel || startBossFightIndex >= sceneCount)
@@ -55,7 +65,9 @@ void LoadSystem::InitiazileData() {
 bool LoadSystem::CheckBossFight() const { return level % 4 == 0; }
 
 void LoadSystem::LoadScene() {
-    if (CheckBossFight())
+    if (PlaysSceneAlone())
+        GetWorld().LoadScene(0);
+    else if (CheckBossFight())
         LoadBossFightLevel();
     else
         LoadRegularLevel();
@@ -75,6 +87,11 @@ void LoadSystem::ReloadScene() {
 
 void LoadSystem::CalculateNextLevel() {
     OnStartCalculateNextLevel.Raise();
+    if (PlaysSceneAlone()) {
+        LevelIncrease();
+        OnEndCalculateNextLevel.Raise();
+        return;
+    }
     if (isBossFight) {
         isBossFight = false;
         CalculateNextIndexBossFight();

@@ -6,7 +6,9 @@
 // the regular levels, startBossFightIndex .. the last scene the boss levels.
 //
 // Lives in the start-up scene and survives every scene load: waking loads the
-// current level, so it must wake exactly once per run of the app.
+// current level, so it must wake exactly once per run of the app. With a build
+// list of one scene (a scene played alone) that scene is every level: the
+// counter still counts, and every reload plays it again.
 
 #include "core/Singleton.h"
 #include "platform/base/Event.h"
@@ -52,6 +54,7 @@ protected:
 
 private:
     void InitiazileData();
+    bool PlaysSceneAlone() const;
     void LoadScene();
     void LoadRegularLevel();
     void LoadBossFightLevel();

@@ -12,7 +12,8 @@ using tethrix::testing::TestWorld;
 
 namespace {
 
-/// Build list: 0 the start-up scene holding LoadSystem, then `count - 1` level scenes.
+/// Build list: 0 the start-up scene holding LoadSystem, then `count - 1` level scenes;
+/// a list of one holds a level scene alone.
 class LevelScenes : public SceneProvider {
 public:
     LevelScenes(int count, int firstBoss) : count_(count), firstBoss_(firstBoss) {}
@@ -21,12 +22,15 @@ public:
         return buildIndex == 0 ? "startup" : "level" + std::to_string(buildIndex);
     }
     bool BuildScene(World& world, int buildIndex) override {
-        if (buildIndex == 0)
+        ++builds;
+        if (buildIndex == 0 && count_ > 1)
             world.CreateObject("Systems")->AddComponent<LoadSystem>()->startBossFightIndex = firstBoss_;
         else
             world.CreateObject("Route");
         return true;
     }
+
+    int builds = 0;
 
 private:
     int count_;
@@ -161,6 +165,25 @@ TEST_F(LoadSystemTest, ALoaderLoadsTheFirstLevelSceneBeforeItsFirstFrame) {
     Make("Boot")->AddComponent<Loader>();
     Step();
     EXPECT_EQ(Scene(), 1);
+}
+
+TEST_F(LoadSystemTest, AScenePlayedAloneIsEveryLevelAndIsReplayedAfterEachVerdict) {
+    // The list holds one level scene with no loader in it: the first use makes one.
+    provider = std::make_unique<LevelScenes>(1, 0);
+    world.SetSceneProvider(provider.get());
+    ASSERT_TRUE(world.LoadSceneNow(0));
+    EXPECT_EQ(Loads().Level(), 1);
+    Step();
+    EXPECT_EQ(provider->builds, 1) << "waking must not load the scene again";
+    Win();
+    EXPECT_EQ(Scene(), 0);
+    EXPECT_EQ(provider->builds, 2);
+    Lose();
+    for (int i = 0; i < 3; ++i) Win();
+    EXPECT_EQ(Scene(), 0);
+    EXPECT_EQ(Loads().Level(), 5);
+    EXPECT_EQ(prefs->GetInt("levelKey", 0), 5);
+    EXPECT_TRUE(log.Problems().empty()) << log.Problems().front();
 }
 
 }  // namespace
