@@ -7,6 +7,7 @@
 
 #include "../platform/ui/UiTestWorld.h"
 #include "core/CoreTypes.h"
+#include "enemies/EnemiesTypes.h"
 #include "flow/FlowTypes.h"
 #include "flow/GameLoop.h"
 #include "core/Statistics.h"
@@ -44,7 +45,7 @@ protected:
         platform::ComponentRegistry::Instance().RegisterAll({platform::RegisterUiTypes, platform::RegisterRenderTypes,
                                                             RegisterCoreTypes, RegisterFlowTypes,
                                                             RegisterServicesTypes, RegisterGameUiTypes,
-                                                            RegisterMainControllerTypes});
+                                                            RegisterMainControllerTypes, RegisterEnemiesTypes});
         prefs = &world.AddSubsystem<platform::Preferences>(platform::PreferencesStore()).Store();
         haptics = &world.AddSubsystem<platform::HapticsRecorder>();
         ads = &world.AddSubsystem<platform::AdMediationDouble>();
