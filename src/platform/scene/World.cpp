@@ -45,6 +45,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 
 void World::Register(Component* c) {
     components_.push_back(c);
+    ++componentsVersion_;
     if (constructionDepth_ > 0 || c->owner_->constructing_) {
         constructed_.push_back(c);
         return;
@@ -138,6 +139,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->created_) c->OnDestroy();
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
+    ++componentsVersion_;
     listsDirty_ = true;
     SceneObject* owner = c->owner_;
     auto& list = owner->components_;
@@ -163,6 +165,7 @@ void World::DestroyNow(SceneObject* o) {
         auto it = std::find(components_.begin(), components_.end(), c.get());
         if (it != components_.end()) *it = nullptr;
     }
+    ++componentsVersion_;
     auto children = o->transform_.Children();
     for (Transform* child : children) DestroyNow(&child->Object());
     if (o->transform_.Parent()) std::erase(o->transform_.Parent()->children_, &o->transform_);

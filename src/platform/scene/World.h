@@ -23,6 +23,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace tethrix::platform {
@@ -96,17 +97,17 @@ public:
     /// First component of type T on an active object, in creation order.
     template <class T>
     T* FindFirst() const {
-        for (Component* c : components_)
-            if (c && !c->destroying_ && c->owner_->ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (const TypedComponent& e : ComponentsOfType<T>())
+            if (!e.component->destroying_ && e.component->owner_->ActiveInHierarchy()) return static_cast<T*>(e.typed);
         return nullptr;
     }
+    /// Every component of type T, in creation order; on active objects only unless asked.
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->destroying_ && (includeInactive || c->owner_->ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const TypedComponent& e : ComponentsOfType<T>())
+            if (!e.component->destroying_ && (includeInactive || e.component->owner_->ActiveInHierarchy()))
+                out.push_back(static_cast<T*>(e.typed));
         return out;
     }
     SceneObject* FindObject(std::string_view name) const;
@@ -163,6 +164,28 @@ private:
     friend class SceneObject;
     friend class Component;
 
+    /// A live component and the same object seen as the type it was looked up by.
+    struct TypedComponent {
+        Component* component;
+        void* typed;
+    };
+    /// The live components of type T in creation order, kept per type: the
+    /// searches run every frame, and testing every component with a dynamic
+    /// cast each time showed in the profiles. Rebuilt after any component came
+    /// or went.
+    template <class T>
+    const std::vector<TypedComponent>& ComponentsOfType() const {
+        TypeIndexEntry& entry = byType_[std::type_index(typeid(T))];
+        if (entry.version != componentsVersion_) {
+            entry.items.clear();
+            for (Component* c : components_)
+                if (c)
+                    if (auto* t = dynamic_cast<T*>(c)) entry.items.push_back({c, static_cast<void*>(t)});
+            entry.version = componentsVersion_;
+        }
+        return entry.items;
+    }
+
     void Register(Component* c);
     void RunCreate(Component* c);
     void RunEnable(Component* c);
@@ -184,6 +207,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> owned_;
     std::vector<SceneObject*> objects_;
     std::vector<Component*> components_;  ///< creation order; null once destroyed
+    std::uint64_t componentsVersion_ = 0;  ///< changes whenever a component is added or destroyed
+    struct TypeIndexEntry {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<TypedComponent> items;
+    };
+    mutable std::unordered_map<std::type_index, TypeIndexEntry> byType_;
     std::vector<SceneObject*> pendingObjectDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<Component*> constructed_;
