@@ -763,7 +763,13 @@ bool ContentLibrary::BuildScene(World& world, std::string_view path, std::vector
     auto file = impl_->Resolve(path, at, "");
     if (!file) return false;
     auto& cached = impl_->scenes[file->key];
-    if (!cached) cached = impl_->CompileFile(*file, errors, /*scene=*/true);
+    if (!cached) {
+        // One compiled scene is kept: the one built last, which a replay builds
+        // again. Keeping every scene visited would grow with the length of the
+        // build list; templates and assets stay cached, they are shared.
+        std::erase_if(impl_->scenes, [&](const auto& entry) { return entry.first != file->key; });
+        cached = impl_->CompileFile(*file, errors, /*scene=*/true);
+    }
     if (!cached) {
         impl_->scenes.erase(file->key);
         return false;

@@ -58,8 +58,9 @@ public:
     }
     std::shared_ptr<const void> LoadAsset(std::type_index type, std::string_view path, std::vector<ContentError>& errors);
 
-    /// Compiles a scene file once and builds its objects into `world` in one
+    /// Compiles a scene file and builds its objects into `world` in one
     /// construction batch; false, with nothing built, when the file has errors.
+    /// The scene compiled last is kept, so building it again skips the compile.
     bool BuildScene(World& world, std::string_view path, std::vector<ContentError>& errors);
 
     /// Checks one content file of any kind, told apart by its shape: build.json,

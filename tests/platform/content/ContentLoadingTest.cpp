@@ -34,6 +34,23 @@ protected:
     ContentLibrary library{DataDir() / "good"};
 };
 
+TEST_F(ContentLoading, ASceneBuildsTheSameAgainAfterAnotherSceneWasBuilt) {
+    auto names = [this] {
+        std::vector<std::string> out;
+        for (SceneObject* o : world.Objects())
+            if (o) out.push_back(o->Name());
+        return out;
+    };
+    std::vector<ContentError> errors;
+    LoadLevel();
+    const std::vector<std::string> first = names();
+    ASSERT_TRUE(library.BuildScene(world, "scenes/boss.json", errors)) << Join(errors);
+    const std::size_t before = names().size();
+    LoadLevel();
+    const std::vector<std::string> all = names();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), first);
+}
+
 TEST_F(ContentLoading, EveryFieldKindReadsFromTheScene) {
     LoadLevel();
     auto* p = Find("All").GetComponent<Probe>();
