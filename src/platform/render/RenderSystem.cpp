@@ -96,8 +96,9 @@ const RenderFrame& RenderSystem::BuildFrame() {
 }
 
 void RenderSystem::Render() {
-    BuildFrame();
+    // Headless, nothing would look at the frame: it is built only when asked for.
     if (backend_) {
+        BuildFrame();
         backend_->Draw(frame_);
         window_->Present();
     }

@@ -69,9 +69,10 @@ public:
     void AddOverlay(Overlay2D* overlay);
     void RemoveOverlay(Overlay2D* overlay);
 
-    /// Statistics of the last frame built.
+    /// Statistics of the last frame built. Headless, frames are built only by BuildFrame.
     const RenderStats& Stats() const { return stats_; }
-    /// Gathers the scene and the 2-D items into a frame (what Render does before drawing).
+    /// Gathers the scene and the 2-D items into a frame (what Render does before drawing;
+    /// headless, Render draws nothing and leaves this to whoever wants the frame).
     const RenderFrame& BuildFrame();
 
     /// Draws the last built frame again (building one if there is none) without

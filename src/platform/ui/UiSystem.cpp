@@ -47,18 +47,22 @@ void UiSystem::Register(FpsOverlay& overlay) { Track(fpsOverlays_, overlay, true
 void UiSystem::Unregister(FpsOverlay& overlay) { Track(fpsOverlays_, overlay, false); }
 
 UiSystem& UiSystem::Install(World& world) {
-    InputSystem& input = InputSystem::Install(world);
+    InputSystem::Install(world);
     if (auto* existing = world.GetSubsystem<UiSystem>()) return *existing;
     UiSystem& ui = world.AddSubsystem<UiSystem>(world);
     for (Canvas* canvas : world.FindAll<Canvas>())
         if (canvas->IsActiveAndEnabled()) ui.Register(*canvas);
     for (FpsOverlay* overlay : world.FindAll<FpsOverlay>())
         if (overlay->IsActiveAndEnabled()) ui.Register(*overlay);
-    if (auto* render = world.GetSubsystem<RenderSystem>()) {
-        render->AddOverlay(&ui);
-        input.SetScreenSize(render->Width(), render->Height());
-    }
+    if (auto* render = world.GetSubsystem<RenderSystem>()) render->AddOverlay(&ui);
+    ui.Input();
     return ui;
+}
+
+void UiSystem::Input() {
+    auto* render = world_.GetSubsystem<RenderSystem>();
+    auto* input = world_.GetSubsystem<InputSystem>();
+    if (render && input) input->SetScreenSize(render->Width(), render->Height());
 }
 
 void UiSystem::ForEachElement(const Visitor& visit) const {

@@ -53,6 +53,9 @@ public:
     /// Adds the interface's items for a frame of width × height pixels, which
     /// becomes the input system's screen size.
     void Draw2D(DrawList2D& list, int width, int height) override;
+    /// At the start of every frame the renderer's frame size becomes the screen
+    /// size, whether or not the frame gets drawn.
+    void Input() override;
 
 private:
     World& world_;

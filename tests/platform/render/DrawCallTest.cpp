@@ -26,7 +26,7 @@ TEST_F(DrawCallTest, ALevelOf300RenderersWithSixMaterialsTakesFewDrawCalls) {
             render.Draw2D().AddRect(label.rect, {0, 0, 0, 0.5f});
         }
     }
-    Step(1);
+    render.BuildFrame();
     const RenderStats& stats = render.Stats();
     EXPECT_LE(stats.drawCalls, 40);
     EXPECT_GT(stats.instances, 100);  // the visible part of the grid

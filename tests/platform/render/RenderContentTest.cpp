@@ -71,6 +71,7 @@ TEST_F(RenderContentTest, ASceneBringsItsCameraRenderersMaterialsAndLook) {
     EXPECT_EQ(roof->MaterialCount(), 2);
 
     Step(1);
+    render.BuildFrame();
     EXPECT_EQ(render.Stats().batches, 3);  // the crate, and the roof's two halves
     EXPECT_TRUE(render.BuildFrame().drawSky);
     auto dusts = world.FindAll<ParticleSystem>(true);  // its object is inactive

@@ -168,6 +168,7 @@ TEST(UiWithRenderer, TheInterfaceIsARendererOverlayAndTakesItsFrameSize) {
     panel->AddComponent<RectTransform>()->sizeDelta = {400, 400};
     panel->AddComponent<Image>();
     world.Step(1.0f / 60);
+    render.BuildFrame();
     EXPECT_EQ(render.Stats().items2D, 1);
 
     render.SetSize(1080, 1920);
