@@ -7,6 +7,7 @@
 #include "bodyparts/DisconnectedPart.h"
 #include "bodyparts/MagneticBodyPart.h"
 #include "enemies/Actor.h"
+#include "enemies/HandStompingEnemy.h"
 #include "enemies/StompingEnemy.h"
 #include "objects/InteractiveObject.h"
 #include "platform/log/Log.h"
@@ -37,6 +38,9 @@ constexpr int kAimGrid = 4;
 constexpr float kHopRange = 10;
 /// ...or this near every enemy of the wave, which stay in rope reach from there.
 constexpr float kFightFromPoint = 16;
+/// The player lands facing a route point's look target: the wave's enemies have to lie
+/// within this many degrees of that direction to stay in view (and in aim) from there.
+constexpr float kViewHalfAngle = 30;
 
 /// Grid of the scene sweep that looks for a spot to pull an enemy to.
 constexpr int kSweepColumns = 12;
@@ -78,6 +82,16 @@ int PartRank(const BodyPart& part) {
     return 2;
 }
 constexpr int kPartRanks = 4;
+
+/// Which parts to pull to break off an enemy's coming blow, or -1 if a pull there does not:
+/// a tug (the head, a big enemy's hip) stops every attack; a drag of the hip makes the enemy
+/// lose control, which stops a stomp but not a hand strike.
+int InterruptRank(const BodyPart& part, const Actor& actor) {
+    if (dynamic_cast<const BigMagneticBodyPart*>(&part)) return 0;
+    if (dynamic_cast<const MagneticBodyPart*>(&part) && !dynamic_cast<const HandStompingEnemy*>(&actor)) return 1;
+    return -1;
+}
+constexpr int kInterruptRanks = 2;
 
 std::string NameOf(const platform::RaycastHit& hit) {
     const platform::SceneObject& object = hit.collider->Object();
@@ -133,6 +147,18 @@ bool IsSceneSpot(const platform::RaycastHit& hit) {
            object.Layer() != BodyPart::kTossObjectLayer && !hit.rigidbody;
 }
 
+/// Whether the enemies are ahead of the player once a hop onto `point` lands.
+bool FacesEnemies(const LinkPoint& point, const std::vector<Actor*>& enemies) {
+    if (enemies.empty() || !point.MovePoint || !point.LookAtTarget) return true;
+    const Vector3 stand = point.MovePoint->GetTransform().Position();
+    Vector3 centre{0, 0, 0};
+    for (const Actor* enemy : enemies) centre = centre + enemy->GetTransform().Position();
+    centre = centre * (1.0f / static_cast<float>(enemies.size()));
+    const Vector3 look = point.LookAtTarget->GetTransform().Position() - stand;
+    const Vector3 toward = centre - stand;
+    return platform::Angle(Vector3{look.x, 0, look.z}, Vector3{toward.x, 0, toward.z}) <= kViewHalfAngle;
+}
+
 }  // namespace
 
 void Bot::BeginAttempt() {
@@ -172,9 +198,18 @@ std::vector<Actor*> Bot::WaveEnemies(const Player& player) const {
     return enemies;
 }
 
+std::vector<Actor*> Bot::Striking(double now, const std::vector<Actor*>& enemies) const {
+    std::vector<Actor*> striking;
+    for (Actor* enemy : enemies)
+        if (std::any_of(blows_.begin(), blows_.end(), [&](const Blow& blow) { return blow.enemy.Get() == enemy && blow.at > now; }))
+            striking.push_back(enemy);
+    return striking;
+}
+
 bool Bot::BlowComing(double now) const {
+    // An enemy that dies after announcing a blow may still land it: its animation plays on.
     return std::any_of(blows_.begin(), blows_.end(), [now](const Blow& blow) {
-        return blow.enemy && !blow.enemy->IsAgressorDead() && blow.at > now && blow.at - now <= kDangerSeconds;
+        return blow.enemy && blow.at > now && blow.at - now <= kDangerSeconds;
     });
 }
 
@@ -209,24 +244,52 @@ std::optional<Bot::Aim> Bot::BestPart(const platform::Camera& camera, const std:
     std::vector<Actor*> nearest = enemies;
     auto distance = [&](const Actor* a) { return platform::Distance(a->GetTransform().Position(), hand); };
     std::stable_sort(nearest.begin(), nearest.end(), [&](Actor* a, Actor* b) { return distance(a) < distance(b); });
-    for (int rank = 0; rank < kPartRanks; ++rank)
-        for (Actor* enemy : nearest)
+    return FirstAimedPart(
+        camera, nearest, kPartRanks,
+        [&](const BodyPart& part, const Actor&) {
+            return &part == hooked || (skipFruitless && Fruitless(part)) ? -1 : PartRank(part);
+        },
+        [&](const Aim& aim) { return platform::Distance(aim.world, hand) <= kReach; });
+}
+
+std::optional<Bot::Aim> Bot::FirstAimedPart(const platform::Camera& camera, const std::vector<Actor*>& enemies, int ranks,
+                                            const std::function<int(const BodyPart&, const Actor&)>& rankOf,
+                                            const std::function<bool(const Aim&)>& accept) const {
+    for (int rank = 0; rank < ranks; ++rank)
+        for (Actor* enemy : enemies)
             for (BodyPart* part : PartsOf(*enemy)) {
-                if (part == hooked || PartRank(*part) != rank || (skipFruitless && Fruitless(*part))) continue;
+                if (rankOf(*part, *enemy) != rank) continue;
                 std::optional<Aim> aim = AimAtPart(camera, *part);
-                if (aim && platform::Distance(aim->world, hand) <= kReach) return aim;
+                if (aim && accept(*aim)) return aim;
             }
     return std::nullopt;
 }
 
+std::optional<Bot::Aim> Bot::InterruptTarget(const platform::Camera& camera, const std::vector<Actor*>& striking,
+                                             const Vector3& hand, const BodyPart* hooked) const {
+    return FirstAimedPart(
+        camera, striking, kInterruptRanks,
+        [&](const BodyPart& part, const Actor& enemy) { return &part == hooked ? -1 : InterruptRank(part, enemy); },
+        [&](const Aim& aim) {
+            return platform::Distance(aim.world, hand) <= kReach &&
+                   (!hooked || platform::Distance(aim.world, hooked->HookPoint()) <= kReach);
+        });
+}
+
 std::optional<Bot::Aim> Bot::TrailRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
-                                             const Vector3& hand) const {
+                                             const std::vector<Actor*>& striking, const Vector3& hand) const {
     RopeController* controller = controller_.Get();
     Rope* head = controller ? controller->headRope.Get() : nullptr;
     // The head rope is still in flight: what it hooks decides the trail rope.
     if (head && !head->IsConnected() && !head->IsDisabled()) return std::nullopt;
     BodyPart* hookedPart = head ? dynamic_cast<BodyPart*>(head->MagneticObject()) : nullptr;
     Actor* hooked = hookedPart ? hookedPart->Object().GetComponentInParent<Actor>() : nullptr;
+    // A pull on an enemy whose blow is coming breaks it off: unless the pull on the hooked part
+    // does already, the trail rope goes on the striking enemy.
+    const bool interrupts = hooked && std::find(striking.begin(), striking.end(), hooked) != striking.end() &&
+                            InterruptRank(*hookedPart, *hooked) >= 0;
+    if (!interrupts)
+        if (std::optional<Aim> aim = InterruptTarget(camera, striking, hand, hookedPart)) return aim;
     // The head rope missed every enemy: pull an enemy to wherever it landed.
     if (!hooked) return HeadRopeTarget(camera, enemies, hand, hookedPart);
 
@@ -326,6 +389,8 @@ std::optional<Bot::Aim> Bot::HopTarget(const platform::Camera& camera, const Pla
         if (!point || !point->Object().ActiveInHierarchy()) continue;
         // The point stood on may be hooked again: the player hops off and back on.
         if (!point->IsActive && !point->IsPlayerLinked()) continue;
+        // A point that turns the player away from the fight leaves the enemies free to strike.
+        if (!FacesEnemies(*point, enemies)) continue;
         auto* collider = point->_collider ? point->_collider.Get() : point->Object().GetComponentInChildren<platform::Collider>();
         if (!collider || !collider->Enabled()) continue;
         const platform::Bounds box = collider->Bounds();
@@ -386,9 +451,12 @@ void Bot::Update() {
     } else {
         noHopNoted_ = false;
     }
+    // No hop dodges the blow: the pair goes on the enemy about to strike, whose pull breaks it off.
+    const std::vector<Actor*> striking = Striking(now, enemies);
     std::optional<Aim> aim;
-    if (!enemies.empty())
-        aim = headNext ? HeadRopeTarget(*camera, enemies, hand, nullptr) : TrailRopeTarget(*camera, enemies, hand);
+    if (headNext) aim = InterruptTarget(*camera, striking, hand, nullptr);
+    if (!aim && !enemies.empty())
+        aim = headNext ? HeadRopeTarget(*camera, enemies, hand, nullptr) : TrailRopeTarget(*camera, enemies, striking, hand);
     if (aim) TapAt(*aim, headNext ? "head rope" : "trail rope");
     else nextSearch_ = now + kSearchPause;  // nothing to do: look again a little later, not every frame
 }

@@ -5,8 +5,10 @@
 // are announced) and acts only through the input system, like a player.
 //
 // Each frame, once the launcher's reload gate is open and the hand may throw:
-//  - a blow is due soon: hop to a route point in reach (a head rope on it),
-//    finishing a half-fired pair first;
+//  - a blow is due soon: hop to a route point in reach from which the player
+//    faces the fight (a head rope on it), finishing a half-fired pair first;
+//  - a blow is announced and no hop is taken: pull the enemy about to strike,
+//    which breaks the blow off (its head tugs it, a stomper's hip drags it);
 //  - otherwise fire a pair: the head rope on an enemy of the current wave (the
 //    hip first, which drags the whole enemy; then the head; then any part),
 //    the trail rope on what to pull it to: another enemy of the wave, the
@@ -22,6 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,9 +44,12 @@ namespace tethrix::autoplay {
 
 class Bot : public platform::Trackable {
 public:
-    /// A blow counts as close when it lands within this many seconds: the hop
-    /// (a throw, the rope's flight, then 2 s in the air) has to cover it.
-    static constexpr double kDangerSeconds = 1.6;
+    /// A blow counts as close when it lands within this many seconds. A stomp
+    /// (announced 1.7 s ahead) and a hand strike (1.95 s) are close at once: the
+    /// rope to a far ledge flies up to 0.9 s, and the player is safe only from the
+    /// hop's start. A jump stomp (2.9 s) waits, so the 1.4 s of the hop that
+    /// blows do not hurt still cover it.
+    static constexpr double kDangerSeconds = 2.0;
     /// Rope reach kept from the hand, below the break distance of 24 units.
     static constexpr float kReach = 21;
     /// The launcher's reload gate plus a frame: taps closer together are refused.
@@ -80,8 +86,18 @@ private:
     /// The enemies of the wave the player stands at, alive, in wave order.
     std::vector<Actor*> WaveEnemies(const Player& player) const;
     bool BlowComing(double now) const;
+    /// The enemies among `enemies` that announced a blow that has not landed yet.
+    std::vector<Actor*> Striking(double now, const std::vector<Actor*>& enemies) const;
+    /// A part of a striking enemy whose pull breaks off its blow (in reach of the hand and of `hooked`, if any).
+    std::optional<Aim> InterruptTarget(const platform::Camera& camera, const std::vector<Actor*>& striking,
+                                       const platform::Vector3& hand, const BodyPart* hooked) const;
     /// The part was hooked a while ago and its enemy has not been hurt since.
     bool Fruitless(const BodyPart& part) const;
+    /// The first part, rank by rank (`rankOf`: -1 skips it) and enemy by enemy, that the
+    /// aiming sweep touches and `accept` takes.
+    std::optional<Aim> FirstAimedPart(const platform::Camera& camera, const std::vector<Actor*>& enemies, int ranks,
+                                      const std::function<int(const BodyPart&, const Actor&)>& rankOf,
+                                      const std::function<bool(const Aim&)>& accept) const;
     std::optional<Aim> BestPart(const platform::Camera& camera, const std::vector<Actor*>& enemies,
                                 const platform::Vector3& hand, const BodyPart* hooked, bool skipFruitless) const;
     /// A window pixel whose aiming sweep touches `part` (tried around where it shows).
@@ -90,7 +106,7 @@ private:
     std::optional<Aim> HeadRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
                                       const platform::Vector3& hand, const BodyPart* hooked) const;
     std::optional<Aim> TrailRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
-                                       const platform::Vector3& hand) const;
+                                       const std::vector<Actor*>& striking, const platform::Vector3& hand) const;
     /// A route point near the player's wave whose hop would dodge a blow.
     std::optional<Aim> HopTarget(const platform::Camera& camera, const Player& player,
                                  const std::vector<Actor*>& enemies) const;

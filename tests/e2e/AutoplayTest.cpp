@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,31 @@ TEST(Autoplay, BotWinsTheFirstThreeLevelsInARow) {
     RunResult again = RunTethrix({"--headless", "--frames", "5", "--data-dir", data.string()});
     EXPECT_TRUE(again.Printed(scenes[3].Loaded())) << again.output;
 }
+
+// The later levels, played alone, are won by the bot nearly every time: it hops
+// only to route points that keep the fight in view, and pulls an enemy that
+// announced a blow to break it off when no hop is in reach.
+class LaterLevel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LaterLevel, TheBotWinsItNearlyEveryTime) {
+    constexpr int kAttempts = 3;
+    const std::string name = GetParam();
+    RunResult r = RunTethrix({"--headless", "--autoplay", "bot", "--attempts", std::to_string(kAttempts), "--seconds",
+                              "1200", "--seed", "1", "--scene", "scenes/" + name + ".json", "--data-dir",
+                              FreshFolder("later_" + name).string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto reports = r.LinesStartingWith("Autoplay attempt ");
+    ASSERT_EQ(reports.size(), static_cast<std::size_t>(kAttempts)) << r.output;
+    const auto wins = std::count_if(reports.begin(), reports.end(), [&](const std::string& line) {
+        return line.find("(" + name + ") win in ") != std::string::npos;
+    });
+    EXPECT_GE(wins, kAttempts - 1) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Autoplay, LaterLevel,
+                         ::testing::Values("level05", "level06", "level07", "level08", "boss02_boss_slot",
+                                           "boss03_boss_slot"),
+                         [](const ::testing::TestParamInfo<const char*>& level) { return std::string(level.param); });
 
 // The bot plays the same way every time under the same seed; a scene played
 // alone (no level loader, no end windows) reports no level counter.
