@@ -52,7 +52,7 @@ int Count(const Image& image, int x0, int y0, int x1, int y1, Match match) {
 // death; the player hops back down, walks to the gap, jumps it and wins.
 TEST(RouteLevel, RopesHopThePlayerUpAndDragTheStomperIntoTheGapThenTheWalkOnWins) {
     RunResult r = RunTethrix(With(kStart, {"--tap", "1.8:270,320",  // the ledge ahead, from the stand point
-                                           "--tap", "4.4:324,835",  // the stomper's hip, from the ledge
+                                           "--tap", "4.4:324,860",  // the stomper's hip, from the ledge
                                            "--tap", "5.0:270,600",  // the far platform's face across the gap
                                            "--seconds", "20", "--verbose", "--data-dir", FreshFolder("route").string()}));
     ASSERT_EQ(r.exitCode, 0) << r.output;

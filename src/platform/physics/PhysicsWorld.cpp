@@ -173,7 +173,8 @@ struct PhysicsWorld::Impl {
     std::vector<Touch> current;
     std::vector<PairKey> currentKeys;
 
-    std::vector<const btPersistentManifold*> begins;  ///< one manifold of each pair that started touching
+    std::vector<std::pair<btScalar, int>> beginOrder;  ///< deepest contact, manifold index
+    std::vector<const btPersistentManifold*> begins;  ///< one manifold of each pair that started touching, in manifold order
 
     static bool InWorld(const btRigidBody& b) {
         return &b == &btTypedConstraint::getFixedBody() || b.getBroadphaseHandle() != nullptr;
@@ -531,17 +532,30 @@ void PhysicsWorld::DiffContacts() {
     }
     std::sort(m.current.begin(), m.current.end(),
               [](const Impl::Touch& a, const Impl::Touch& b) { return a.key < b.key || (a.key == b.key && a.manifold < b.manifold); });
+    // The keys are addresses, which depend on what the heap held before, so they do not order
+    // the events. The deepest touch goes out first: a body that met two things in one step met
+    // that one earlier (a rope hooks what it flew into, not what it grazed after). Ties keep
+    // Bullet's manifold order, which follows the simulation alone.
+    auto deepest = [d](int i) {
+        const btPersistentManifold* man = d->getManifoldByIndexInternal(i);
+        btScalar depth = 0;
+        for (int j = 0; j < man->getNumContacts(); ++j) depth = std::min(depth, man->getContactPoint(j).getDistance());
+        return depth;
+    };
     m.currentKeys.clear();
-    m.begins.clear();
+    m.beginOrder.clear();
     auto prev = m.touching.begin();
     for (const Impl::Touch& t : m.current) {
         if (!m.currentKeys.empty() && m.currentKeys.back() == t.key) continue;
         m.currentKeys.push_back(t.key);
         while (prev != m.touching.end() && *prev < t.key) ++prev;
         if (prev != m.touching.end() && *prev == t.key) continue;
-        m.begins.push_back(d->getManifoldByIndexInternal(t.manifold));
+        m.beginOrder.push_back({deepest(t.manifold), t.manifold});
     }
     std::swap(m.touching, m.currentKeys);
+    std::sort(m.beginOrder.begin(), m.beginOrder.end());
+    m.begins.clear();
+    for (const auto& [depth, i] : m.beginOrder) m.begins.push_back(d->getManifoldByIndexInternal(i));
 }
 
 void PhysicsWorld::Dispatch() {

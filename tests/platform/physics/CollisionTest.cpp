@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace tethrix::testing {
 namespace {
 
@@ -69,6 +74,57 @@ TEST_F(CollisionTest, BeginFiresOncePerTouchWithPointAndNormalFromEachSide) {
     StepSeconds(1.5f);
     EXPECT_EQ(crateLog->seen.size(), 2u);
     EXPECT_EQ(groundLog->seen.size(), 2u);
+}
+
+// Eight crates land in the same step. What the heap held before they were built
+// decides where their bodies live in memory; it must not decide the order in
+// which the touches are reported, or a game plays differently whenever some
+// unrelated code allocates a little more or less.
+TEST(CollisionOrder, BeginsComeInTheSameOrderWhateverTheHeapHeldBefore) {
+    auto landingOrder = [](bool freeHighestFirst) {
+        platform::World world{1234};
+        auto& physics = world.AddSubsystem<PhysicsWorld>(world);
+        SceneObject* ground = world.CreateObject("Ground");
+        ground->GetTransform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
+        auto* log = ground->AddComponent<CollisionRecorder>();
+        for (int i = 0; i < 8; ++i) {
+            SceneObject* crate = world.CreateObject("Crate" + std::to_string(i));
+            crate->GetTransform().SetPosition({static_cast<float>(i) * 3 - 12, 0.6f, 0});
+            crate->AddComponent<BoxCollider>()->size = {1, 1, 1};
+            crate->AddComponent<RigidBody>();
+        }
+        // Freed blocks of every small size are handed out again last-freed first: freeing them
+        // in the opposite order puts the bodies built next at addresses in the opposite order.
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (std::size_t size = 16; size <= 2048; size += 16)
+            for (int copy = 0; copy < 8; ++copy) blocks.push_back(std::make_unique<char[]>(size));
+        std::sort(blocks.begin(), blocks.end(), [&](const auto& a, const auto& b) {
+            return freeHighestFirst ? a.get() > b.get() : a.get() < b.get();
+        });
+        for (auto& block : blocks) block.reset();
+        for (int step = 0; step < 30 && log->seen.size() < 8; ++step) physics.FixedStep(world.GetClock().fixedDeltaTime);
+        std::vector<std::string> order;
+        for (const auto& seen : log->seen) order.push_back(seen.other);
+        return order;
+    };
+    const std::vector<std::string> first = landingOrder(false);
+    ASSERT_EQ(first.size(), 8u);
+    EXPECT_EQ(landingOrder(true), first);
+}
+
+// A ball that meets two things in one step met the one it sank deeper into first:
+// that touch is reported first, whichever of the two was built first.
+TEST_F(CollisionTest, TheDeepestOfTheTouchesBegunInOneStepComesFirst) {
+    MakeBox("Grazed", {0, 0, -1.48f}, {2, 2, 2});
+    MakeBox("Entered", {0, 0, 1.3f}, {2, 2, 2});
+    SceneObject* ball = MakeSphere("Ball", {0, 0, 0}, 0.5f, 1);
+    ball->GetComponent<RigidBody>()->useGravity = false;
+    auto* ballLog = ball->AddComponent<CollisionRecorder>();
+    FixedSteps(1);
+    ASSERT_EQ(ballLog->seen.size(), 2u);
+    EXPECT_EQ(ballLog->seen[0].other, "Entered");
+    EXPECT_EQ(ballLog->seen[1].other, "Grazed");
 }
 
 TEST_F(CollisionTest, FallingAsleepAndWakingUpIsNotANewTouch) {
