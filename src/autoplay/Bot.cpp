@@ -66,6 +66,9 @@ constexpr float kWallDrop = 0.6f;
 constexpr double kFruitlessSeconds = 3;
 /// How near its target a pull stops (the parts' authored rope distance is 5).
 constexpr float kPullEnd = 5;
+/// Added to the longest sweep that can touch something in reach: the ray starts at the near
+/// plane, and the sweep's sphere touches a little before its centre gets there.
+constexpr float kSweepMargin = 1;
 /// Seconds between two searches of the scene that found nothing to tap.
 constexpr double kSearchPause = 0.1;
 /// Seconds a blow stays remembered after it landed.
@@ -213,13 +216,18 @@ bool Bot::BlowComing(double now) const {
     });
 }
 
-std::optional<Bot::Aim> Bot::AimAtPart(const platform::Camera& camera, BodyPart& part) const {
+std::optional<Bot::Aim> Bot::AimAtPart(const platform::Camera& camera, BodyPart& part, const Vector3& hand) const {
+    auto [known, added] = aimedThisSearch_.try_emplace(&part);
+    if (!added) return known->second;
     auto* collider = part.Object().GetComponent<platform::Collider>();
     if (!collider || !collider->Enabled()) return std::nullopt;
+    // Nothing past the reach counts, so the sweeps stop there: the scene beyond is never visited.
+    const float sweep = platform::Distance(camera.GetTransform().Position(), hand) + kReach + kSweepMargin;
     for (const Vector2& pixel : PixelsOnBox(camera, collider->Bounds(), kAimGrid)) {
-        std::optional<platform::RaycastHit> hit = AimHit(camera, pixel);
-        if (hit && hit->collider->GetComponentInParent<BodyPart>() == &part && !InterfaceTakesPress(world_, pixel))
-            return Aim{pixel, hit->point, NameOf(*hit), &part};
+        std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, sweep);
+        if (hit && hit->collider->GetComponentInParent<BodyPart>() == &part &&
+            platform::Distance(hit->point, hand) <= kReach && !InterfaceTakesPress(world_, pixel))
+            return known->second = Aim{pixel, hit->point, NameOf(*hit), &part};
     }
     return std::nullopt;
 }
@@ -244,23 +252,21 @@ std::optional<Bot::Aim> Bot::BestPart(const platform::Camera& camera, const std:
     std::vector<Actor*> nearest = enemies;
     auto distance = [&](const Actor* a) { return platform::Distance(a->GetTransform().Position(), hand); };
     std::stable_sort(nearest.begin(), nearest.end(), [&](Actor* a, Actor* b) { return distance(a) < distance(b); });
-    return FirstAimedPart(
-        camera, nearest, kPartRanks,
-        [&](const BodyPart& part, const Actor&) {
-            return &part == hooked || (skipFruitless && Fruitless(part)) ? -1 : PartRank(part);
-        },
-        [&](const Aim& aim) { return platform::Distance(aim.world, hand) <= kReach; });
+    return FirstAimedPart(camera, hand, nearest, kPartRanks, [&](const BodyPart& part, const Actor&) {
+        return &part == hooked || (skipFruitless && Fruitless(part)) ? -1 : PartRank(part);
+    });
 }
 
-std::optional<Bot::Aim> Bot::FirstAimedPart(const platform::Camera& camera, const std::vector<Actor*>& enemies, int ranks,
+std::optional<Bot::Aim> Bot::FirstAimedPart(const platform::Camera& camera, const Vector3& hand,
+                                            const std::vector<Actor*>& enemies, int ranks,
                                             const std::function<int(const BodyPart&, const Actor&)>& rankOf,
                                             const std::function<bool(const Aim&)>& accept) const {
     for (int rank = 0; rank < ranks; ++rank)
         for (Actor* enemy : enemies)
             for (BodyPart* part : PartsOf(*enemy)) {
                 if (rankOf(*part, *enemy) != rank) continue;
-                std::optional<Aim> aim = AimAtPart(camera, *part);
-                if (aim && accept(*aim)) return aim;
+                std::optional<Aim> aim = AimAtPart(camera, *part, hand);
+                if (aim && (!accept || accept(*aim))) return aim;
             }
     return std::nullopt;
 }
@@ -268,12 +274,9 @@ std::optional<Bot::Aim> Bot::FirstAimedPart(const platform::Camera& camera, cons
 std::optional<Bot::Aim> Bot::InterruptTarget(const platform::Camera& camera, const std::vector<Actor*>& striking,
                                              const Vector3& hand, const BodyPart* hooked) const {
     return FirstAimedPart(
-        camera, striking, kInterruptRanks,
+        camera, hand, striking, kInterruptRanks,
         [&](const BodyPart& part, const Actor& enemy) { return &part == hooked ? -1 : InterruptRank(part, enemy); },
-        [&](const Aim& aim) {
-            return platform::Distance(aim.world, hand) <= kReach &&
-                   (!hooked || platform::Distance(aim.world, hooked->HookPoint()) <= kReach);
-        });
+        [&](const Aim& aim) { return !hooked || platform::Distance(aim.world, hooked->HookPoint()) <= kReach; });
 }
 
 std::optional<Bot::Aim> Bot::TrailRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
@@ -294,22 +297,20 @@ std::optional<Bot::Aim> Bot::TrailRopeTarget(const platform::Camera& camera, con
     if (!hooked) return HeadRopeTarget(camera, enemies, hand, hookedPart);
 
     const Vector3 from = hookedPart->HookPoint();
-    auto inReach = [&](const Aim& aim) {
-        return platform::Distance(aim.world, hand) <= kReach && platform::Distance(aim.world, from) <= kReach;
-    };
+    auto inReach = [&](const Aim& aim) { return platform::Distance(aim.world, from) <= kReach; };
     // Two enemies pulled into each other are both hurt.
     for (Actor* other : enemies) {
         if (other == hooked) continue;
         for (BodyPart* part : PartsOf(*other)) {
             if (PartRank(*part) != 0 || Fruitless(*part)) continue;
-            if (std::optional<Aim> aim = AimAtPart(camera, *part); aim && inReach(*aim)) return aim;
+            if (std::optional<Aim> aim = AimAtPart(camera, *part, hand); aim && inReach(*aim)) return aim;
         }
     }
     if (std::optional<Aim> aim = ScenePullTarget(camera, from)) return aim;
     // Nothing else in reach: any other part of the same enemy still makes a pull.
     for (BodyPart* part : PartsOf(*hooked)) {
         if (part == hookedPart) continue;
-        if (std::optional<Aim> aim = AimAtPart(camera, *part); aim && inReach(*aim)) return aim;
+        if (std::optional<Aim> aim = AimAtPart(camera, *part, hand); aim && inReach(*aim)) return aim;
     }
     return std::nullopt;
 }
@@ -439,6 +440,7 @@ void Bot::Update() {
     if (player->_pointLinkMover && player->_pointLinkMover->IsMove()) return;
 
     const Vector3 hand = player->AmmoHandPoint().Position();
+    aimedThisSearch_.clear();
     const bool headNext = RopeController::IsHead();
     std::vector<Actor*> enemies = WaveEnemies(*player);
     if (headNext && BlowComing(now)) {

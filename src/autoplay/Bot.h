@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tethrix {
@@ -94,14 +95,17 @@ private:
     /// The part was hooked a while ago and its enemy has not been hurt since.
     bool Fruitless(const BodyPart& part) const;
     /// The first part, rank by rank (`rankOf`: -1 skips it) and enemy by enemy, that the
-    /// aiming sweep touches and `accept` takes.
-    std::optional<Aim> FirstAimedPart(const platform::Camera& camera, const std::vector<Actor*>& enemies, int ranks,
+    /// aiming sweep touches in reach of the hand and `accept` (if given) takes.
+    std::optional<Aim> FirstAimedPart(const platform::Camera& camera, const platform::Vector3& hand,
+                                      const std::vector<Actor*>& enemies, int ranks,
                                       const std::function<int(const BodyPart&, const Actor&)>& rankOf,
-                                      const std::function<bool(const Aim&)>& accept) const;
+                                      const std::function<bool(const Aim&)>& accept = {}) const;
     std::optional<Aim> BestPart(const platform::Camera& camera, const std::vector<Actor*>& enemies,
                                 const platform::Vector3& hand, const BodyPart* hooked, bool skipFruitless) const;
-    /// A window pixel whose aiming sweep touches `part` (tried around where it shows).
-    std::optional<Aim> AimAtPart(const platform::Camera& camera, BodyPart& part) const;
+    /// A window pixel whose aiming sweep touches `part` within rope reach of the hand (tried
+    /// around where the part shows). Nothing moves during one search, and the hand is the same
+    /// for all of it, so each part's answer is kept until the next search.
+    std::optional<Aim> AimAtPart(const platform::Camera& camera, BodyPart& part, const platform::Vector3& hand) const;
     /// The best part to hook on the nearest enemies, other than `hooked`.
     std::optional<Aim> HeadRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
                                       const platform::Vector3& hand, const BodyPart* hooked) const;
@@ -130,6 +134,7 @@ private:
     std::vector<Try> tries_;
     double lastTap_ = -1e9;
     double nextSearch_ = 0;
+    mutable std::unordered_map<const BodyPart*, std::optional<Aim>> aimedThisSearch_;
     bool noHopNoted_ = false;  ///< the debug log said so for the blow now coming
     int taps_ = 0;
 };

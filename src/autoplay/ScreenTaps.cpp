@@ -57,9 +57,9 @@ bool InterfaceTakesPress(const platform::World& world, const Vector2& windowPoin
     return ui && !ui->RaycastAll(windowPoint).empty();
 }
 
-std::optional<platform::RaycastHit> AimHit(const platform::Camera& camera, const Vector2& windowPoint) {
+std::optional<platform::RaycastHit> AimHit(const platform::Camera& camera, const Vector2& windowPoint, float maxDistance) {
     platform::RaycastHit hit;
-    if (!platform::Physics::SphereCast(camera.PointerToRay(windowPoint), ShootGun::kAimSphereRadius, hit) ||
+    if (!platform::Physics::SphereCast(camera.PointerToRay(windowPoint), ShootGun::kAimSphereRadius, hit, maxDistance) ||
         !hit.collider)
         return std::nullopt;
     return hit;

@@ -32,7 +32,9 @@ std::vector<platform::Vector2> PixelsOnBox(const platform::Camera& camera, const
 bool InterfaceTakesPress(const platform::World& world, const platform::Vector2& windowPoint);
 
 /// What the launcher's aiming sweep would touch for a press at the window pixel:
-/// a ray from the camera through it, swept with the launcher's sphere radius.
-std::optional<platform::RaycastHit> AimHit(const platform::Camera& camera, const platform::Vector2& windowPoint);
+/// a ray from the camera through it, swept with the launcher's sphere radius. A
+/// shorter `maxDistance` finds the same first touch when it lies that close.
+std::optional<platform::RaycastHit> AimHit(const platform::Camera& camera, const platform::Vector2& windowPoint,
+                                           float maxDistance = platform::kInfinity);
 
 }  // namespace tethrix::autoplay
