@@ -68,8 +68,9 @@ public:
     float maxPinTurnSpeed = 8;   ///< fastest the pin turns the root, rad/s
     float severGrace = 0.3f;     ///< seconds a severed muscle and its old parent pass through each other
     /// Solver passes over the joints per step (the world's default is 10), read
-    /// when the joints are built: a chain of limbs needs more to hold a pose against gravity.
-    int solverIterations = 40;
+    /// when the joints are built: a chain of limbs needs more to hold a pose against
+    /// gravity. Every pass goes over all contacts as well, so more cost dearly.
+    int solverIterations = 20;
 
     bool IsAlive() const { return alive_; }
     /// Motors and pin let go; the joints keep their limits.
