@@ -114,9 +114,7 @@ TEST(Fight, MidFightTheFrameShowsTheGreyDeadAndTheTornLimbAndADangerArea) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(r.Printed("Disconnect UpperArm.R of StomperB")) << r.output;
     Image image = ReadPng(shot);
-    ASSERT_TRUE(image.pixels) << "no PNG written";
-    ASSERT_EQ(image.width, 540);
-    ASSERT_EQ(image.height, 960);
+    ASSERT_TRUE(IsPhoneFrame(image));
 
     const auto count = [&image](int x0, int y0, int x1, int y1, const auto& match) {
         return CountPixels(image, x0, y0, x1, y1, match);

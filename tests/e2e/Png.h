@@ -1,6 +1,7 @@
 #pragma once
 // Reads a PNG the game wrote (a --screenshot) as 8-bit RGB pixels.
 
+#include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
 #include <cstddef>
@@ -23,6 +24,14 @@ inline Image ReadPng(const std::filesystem::path& file) {
     int channels = 0;
     image.pixels.reset(stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 3));
     return image;
+}
+
+/// Whether `image` was read and is a frame of the phone-shaped window.
+inline ::testing::AssertionResult IsPhoneFrame(const Image& image) {
+    if (!image.pixels) return ::testing::AssertionFailure() << "no PNG written";
+    if (image.width != 540 || image.height != 960)
+        return ::testing::AssertionFailure() << image.width << " x " << image.height << ", not 540 x 960";
+    return ::testing::AssertionSuccess();
 }
 
 /// Pixels of the rectangle [x0, x1) × [y0, y1) whose red, green and blue pass `match`.

@@ -32,18 +32,6 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
     return ::testing::AssertionSuccess();
 }
 
-/// Pixels of `image` in the rectangle [x0, x1) x [y0, y1) for which `match(r, g, b)` holds.
-template <class Match>
-int Count(const Image& image, int x0, int y0, int x1, int y1, Match match) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char* p = image.At(x, y);
-            n += match(p[0], p[1], p[2]) ? 1 : 0;
-        }
-    return n;
-}
-
 }  // namespace
 
 // The whole level by taps: a rope at the ledge hops the player up there while
@@ -89,9 +77,7 @@ TEST(RouteLevel, TheFrameShowsTheHandTheRopeAndTheHighlightOfTheLedgeInReach) {
                                              (dir / "data").string()}));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Image image = ReadPng(shot);
-    ASSERT_TRUE(image.pixels) << "no PNG written";
-    ASSERT_EQ(image.width, 540);
-    ASSERT_EQ(image.height, 960);
+    ASSERT_TRUE(IsPhoneFrame(image));
 
     auto deepBlue = [](int r, int g, int b) { return r < 90 && b > 150 && b > g + 50; };
     auto skinTone = [](int r, int g, int b) { return r > 170 && g > 110 && g < 200 && b < 150 && r > b + 60; };
@@ -99,14 +85,14 @@ TEST(RouteLevel, TheFrameShowsTheHandTheRopeAndTheHighlightOfTheLedgeInReach) {
     auto cyan = [](int r, int g, int b) { return g > 170 && g > b + 5 && r < g - 60; };  // greener than the sky
 
     // The launcher's barrel and the hand, at the bottom right...
-    const int launcher = Count(image, 300, 640, 540, 960, deepBlue);
-    const int hand = Count(image, 300, 640, 540, 960, skinTone);
+    const int launcher = CountPixels(image, 300, 640, 540, 960, deepBlue);
+    const int hand = CountPixels(image, 300, 640, 540, 960, skinTone);
     EXPECT_GT(launcher, 2000);
     EXPECT_GT(hand, 1000);
     // ...leave most of the frame to the level.
     EXPECT_LT(launcher + hand, 540 * 960 / 20);
     // The rope, on its way from the muzzle to the stomper's hip.
-    EXPECT_GT(Count(image, 260, 560, 400, 700, magenta), 1000) << "drawn rope";
+    EXPECT_GT(CountPixels(image, 260, 560, 400, 700, magenta), 1000) << "drawn rope";
     // The ledge overhead, pulsing.
-    EXPECT_GT(Count(image, 0, 240, 540, 440, cyan), 10000) << "highlighted ledge";
+    EXPECT_GT(CountPixels(image, 0, 240, 540, 440, cyan), 10000) << "highlighted ledge";
 }

@@ -15,9 +15,7 @@ TEST(Screenshot, ShowsTheDemoSceneAndItsInterfaceWithNoDisplay) {
                               "--frames", "30", "--data-dir", (dir / "data").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     Image image = ReadPng(shot);
-    ASSERT_TRUE(image.pixels) << "no PNG written";
-    ASSERT_EQ(image.width, 540);
-    ASSERT_EQ(image.height, 960);
+    ASSERT_TRUE(IsPhoneFrame(image));
 
     auto sky = image.At(20, 260);
     EXPECT_GT(sky[2], 200);
@@ -65,9 +63,7 @@ TEST(Screenshot, TheFirstLevelWaitsForTheFirstTapUnderItsLevelTitle) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(r.Printed("Scene loaded: 1 level01")) << r.output;
     Image image = ReadPng(shot);
-    ASSERT_TRUE(image.pixels) << "no PNG written";
-    ASSERT_EQ(image.width, 540);
-    ASSERT_EQ(image.height, 960);
+    ASSERT_TRUE(IsPhoneFrame(image));
 
     const Band title{95, 50, 445, 125};
     const Band prompt{20, 565, 520, 655};
