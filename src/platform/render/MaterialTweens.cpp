@@ -13,40 +13,41 @@ Material* Instance(Renderer& renderer, std::size_t slot) {
     return slot < instances.size() ? instances[slot] : nullptr;
 }
 
-}  // namespace
-
-TweenHandle MaterialFloat(Renderer& renderer, std::string_view property, float to, float duration,
-                          std::size_t slot) {
+// A tween of one float of the renderer's own material in `slot`, read by `get` and written by
+// `set`; a renderer with fewer materials reads 0 and ignores the writes.
+template <class Get, class Set>
+TweenHandle MaterialValue(Renderer& renderer, std::size_t slot, float to, float duration, Get get, Set set) {
     return TweenSystem::Of(renderer.GetWorld())
         .To<float>(
             renderer.GetAnchor(),
-            [&renderer, slot, name = std::string(property)] {
+            [&renderer, slot, get] {
                 Material* m = Instance(renderer, slot);
-                return m ? m->GetFloat(name) : 0.0f;
+                return m ? get(*m) : 0.0f;
             },
-            [&renderer, slot, name = std::string(property)](const float& value) {
-                if (Material* m = Instance(renderer, slot)) m->SetFloat(name, value);
+            [&renderer, slot, set](const float& value) {
+                if (Material* m = Instance(renderer, slot)) set(*m, value);
             },
             to, duration);
 }
 
+}  // namespace
+
+TweenHandle MaterialFloat(Renderer& renderer, std::string_view property, float to, float duration,
+                          std::size_t slot) {
+    return MaterialValue(
+        renderer, slot, to, duration, [name = std::string(property)](Material& m) { return m.GetFloat(name); },
+        [name = std::string(property)](Material& m, float value) { m.SetFloat(name, value); });
+}
+
 TweenHandle MaterialAlpha(Renderer& renderer, std::string_view property, float to, float duration,
                           std::size_t slot) {
-    return TweenSystem::Of(renderer.GetWorld())
-        .To<float>(
-            renderer.GetAnchor(),
-            [&renderer, slot, name = std::string(property)] {
-                Material* m = Instance(renderer, slot);
-                return m ? m->GetColor(name).a : 0.0f;
-            },
-            [&renderer, slot, name = std::string(property)](const float& alpha) {
-                Material* m = Instance(renderer, slot);
-                if (!m) return;
-                Color color = m->GetColor(name);
-                color.a = alpha;
-                m->SetColor(name, color);
-            },
-            to, duration);
+    return MaterialValue(
+        renderer, slot, to, duration, [name = std::string(property)](Material& m) { return m.GetColor(name).a; },
+        [name = std::string(property)](Material& m, float alpha) {
+            Color color = m.GetColor(name);
+            color.a = alpha;
+            m.SetColor(name, color);
+        });
 }
 
 }  // namespace tethrix::platform::tween
