@@ -173,8 +173,9 @@ struct PhysicsWorld::Impl {
     std::vector<Touch> current;
     std::vector<PairKey> currentKeys;
 
-    std::vector<std::pair<btScalar, int>> beginOrder;  ///< deepest contact, manifold index
-    std::vector<const btPersistentManifold*> begins;  ///< one manifold of each pair that started touching, in manifold order
+    /// One manifold of each pair that started touching in the last step, deepest first:
+    /// its deepest contact's distance and its index (valid until the next step).
+    std::vector<std::pair<btScalar, int>> begins;
 
     static bool InWorld(const btRigidBody& b) {
         return &b == &btTypedConstraint::getFixedBody() || b.getBroadphaseHandle() != nullptr;
@@ -543,19 +544,17 @@ void PhysicsWorld::DiffContacts() {
         return depth;
     };
     m.currentKeys.clear();
-    m.beginOrder.clear();
+    m.begins.clear();
     auto prev = m.touching.begin();
     for (const Impl::Touch& t : m.current) {
         if (!m.currentKeys.empty() && m.currentKeys.back() == t.key) continue;
         m.currentKeys.push_back(t.key);
         while (prev != m.touching.end() && *prev < t.key) ++prev;
         if (prev != m.touching.end() && *prev == t.key) continue;
-        m.beginOrder.push_back({deepest(t.manifold), t.manifold});
+        m.begins.push_back({deepest(t.manifold), t.manifold});
     }
     std::swap(m.touching, m.currentKeys);
-    std::sort(m.beginOrder.begin(), m.beginOrder.end());
-    m.begins.clear();
-    for (const auto& [depth, i] : m.beginOrder) m.begins.push_back(d->getManifoldByIndexInternal(i));
+    std::sort(m.begins.begin(), m.begins.end());
 }
 
 void PhysicsWorld::Dispatch() {
@@ -568,7 +567,9 @@ void PhysicsWorld::Dispatch() {
     };
     std::vector<Side> sides;
     sides.reserve(m.begins.size() * 2);
-    for (const btPersistentManifold* man : m.begins) {
+    btDispatcher* d = m.world.getDispatcher();
+    for (const auto& [depth, index] : m.begins) {
+        const btPersistentManifold* man = d->getManifoldByIndexInternal(index);
         const btCollisionObject* a = man->getBody0();
         const btCollisionObject* b = man->getBody1();
         if (IsTriggerObject(a) || IsTriggerObject(b)) continue;

@@ -5,8 +5,9 @@
 // are driven, the simulation advances one step, poses are written back to the
 // transforms, touching pairs are compared with the previous step's, and the
 // collision-begin events of new pairs are sent (after the step, never inside
-// the simulation; the deepest touch first, as it began earliest in the step). Colliders and bodies that become active join at the next
-// step or query; those that become inactive leave at once. Add it to the World
+// the simulation; the deepest touch first, as it began earliest in the step).
+// Colliders and bodies that become active join at the next step or query;
+// those that become inactive leave at once. Add it to the World
 // before any object that has physics components.
 
 #include "platform/math/Ray.h"
