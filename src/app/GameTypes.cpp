@@ -5,6 +5,7 @@
 #include "enemies/EnemiesTypes.h"
 #include "flow/FlowTypes.h"
 #include "fx/FxTypes.h"
+#include "helicopter/HelicopterTypes.h"
 #include "objects/ObjectsTypes.h"
 #include "platform/content/ComponentRegistry.h"
 #include "player/PlayerTypes.h"
@@ -18,7 +19,7 @@ namespace tethrix::app {
 void RegisterGameTypes(platform::ComponentRegistry& registry) {
     registry.RegisterAll(
         {RegisterCoreTypes, RegisterFlowTypes, RegisterServicesTypes, RegisterFxTypes, RegisterRopeTypes,
-         RegisterRouteTypes, RegisterBodyPartsTypes, RegisterEnemiesTypes, RegisterObjectsTypes,
+         RegisterRouteTypes, RegisterBodyPartsTypes, RegisterEnemiesTypes, RegisterObjectsTypes, RegisterHelicopterTypes,
          RegisterPlayerTypes, RegisterGameUiTypes, RegisterMainControllerTypes});
 }
 

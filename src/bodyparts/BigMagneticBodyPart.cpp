@@ -12,7 +12,7 @@ void BigMagneticBodyPart::Magnetic(const MagneticData& magneticData) {
     _magneticData = magneticData;
     if (!actor) return;
     if (actor->Health() - actor->DamageData().BodyPartMagneticDamage <= 0.01f) {
-        actor->LoseControl();
+        if (!actor->isBoss) actor->LoseControl();  // a boss stays up: see MagneticBodyPart
         MagneticStep(magneticData);
         return;
     }

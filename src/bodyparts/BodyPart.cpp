@@ -60,9 +60,10 @@ platform::FrameTask BodyPart::MagneticLoop(MagneticData magneticData) {
     while (true) {
         const platform::Transform* to = magneticData.to();
         if (!rigidbody) co_return;
-        // A target destroyed under the pull ends it as an arrival would: a dragged enemy
-        // must not stay limp for good, or its wave could never finish.
-        const bool targetGone = !to;
+        // A target destroyed or deactivated under the pull (a helicopter that broke
+        // apart) ends it as an arrival would: a dragged enemy must not stay limp for
+        // good, or its wave could never finish.
+        const bool targetGone = !to || !to->Object().ActiveInHierarchy();
         if (!targetGone)
             rigidbody->SetVelocity(platform::Normalize(to->Position() - rigidbody->Position()) * magneticForce);
         if (targetGone || platform::Distance(HookPoint(), to->Position()) < ropeDistance) {

@@ -1,9 +1,16 @@
 #include "bodyparts/DisconnectedPart.h"
 
+#include "objects/IHelicopterPart.h"
+#include "platform/scene/SceneObject.h"
+
 namespace tethrix {
 
 void DisconnectedPart::Magnetic(const MagneticData& magneticData) {
-    if (CheckMagneticBodyPart(magneticData)) Disconnect();
+    if (CheckMagneticBodyPart(magneticData)) {
+        // A helicopter on the other end tears the limb off whatever its count.
+        if (magneticData.to()->Object().GetComponentInParent<IHelicopterPart>(true)) ForceDisconnected();
+        Disconnect();
+    }
     MagneticStep(magneticData);
 }
 

@@ -5,8 +5,9 @@
 namespace tethrix {
 
 void MagneticBodyPart::Magnetic(const MagneticData& magneticData) {
-    // A boss goes limp too and is left limp: the common step stops it at the boss check.
-    if (actor && CheckMagneticBodyPart(magneticData)) actor->LoseControl();
+    // A boss is never dragged (the common step stops at the boss check), so it must not go
+    // limp either: a limp boss would stop throwing and its level could no longer be won.
+    if (actor && !actor->isBoss && CheckMagneticBodyPart(magneticData)) actor->LoseControl();
     MagneticStep(magneticData);
 }
 

@@ -201,7 +201,7 @@ TEST_F(BodyPartTest, BothRopesOnOneHeadLeaveTheRopeShownAndTheEnemyUntouched) {
     EXPECT_FLOAT_EQ(actor->Health(), 200);
 }
 
-TEST_F(BodyPartTest, OnABossTheHipPullLeavesItLimpAndOnlyHidesTheRope) {
+TEST_F(BodyPartTest, OnABossTheHipPullOnlyHidesTheRopeAndTheBossStaysUp) {
     MakeStandardEnemy(200);
     actor->SetBoss(true);
     platform::Transform& wall = MakeTarget({0, 1, 12});
@@ -211,7 +211,7 @@ TEST_F(BodyPartTest, OnABossTheHipPullLeavesItLimpAndOnlyHidesTheRope) {
     Hook(*hipPart);
     hipPart->Magnetic(DataTo(wall, nullptr, view));
     EXPECT_EQ(magnetic, 1);
-    EXPECT_FALSE(humanoid.puppet->IsAlive());
+    EXPECT_TRUE(humanoid.puppet->IsAlive()) << "a limp boss would stop fighting for good";
     EXPECT_FALSE(view->Enabled());
     StepSeconds(2);
     EXPECT_LT(Body(kHips)->Position().z, 2.0f);

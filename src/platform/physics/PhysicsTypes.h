@@ -73,6 +73,11 @@ struct Bounds {
     }
     /// The point of the box nearest to `p` (`p` itself when inside).
     Vector3 ClosestPoint(const Vector3& p) const { return glm::clamp(p, min, max); }
+    /// Grows the box to hold `other` as well.
+    void Encapsulate(const Bounds& other) {
+        min = glm::min(min, other.min);
+        max = glm::max(max, other.max);
+    }
 };
 
 /// What a ray cast or a sweep touched. The pointers are valid in the frame of the query.

@@ -1,0 +1,97 @@
+#include "helicopter/BossHelicopter.h"
+
+#include "helicopter/HelicopterMath.h"
+#include "objects/ITossedDamageble.h"
+#include "objects/TossShardLogic.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
+#include "platform/tween/TweenSystem.h"
+
+namespace tethrix {
+
+void BossHelicopter::OnCreate() {
+    _rigidbody = GetComponent<platform::RigidBody>();
+    if (_rigidbody) _rigidbody->isKinematic = true;
+}
+
+void BossHelicopter::Activate(platform::Handle<platform::RigidBody> target) {
+    _targetMove = target;
+    StartTask(Approach());
+}
+
+platform::FrameTask BossHelicopter::Approach() {
+    if (!_rigidbody) co_return;
+    _rigidbody->isKinematic = false;
+    _rigidbody->useGravity = false;
+    while (_rigidbody) {
+        const platform::RigidBody* target = _targetMove.Get();
+        const platform::Vector3 position = _rigidbody->Position();
+        // Arrival is measured from the helicopter to the target's bounds; a target
+        // that is gone counts as reached, so the squadron is never left waiting.
+        if (!target || platform::Distance(ClosestPointOnBodyBounds(*target, position), position) < kArrivalDistance) {
+            OnWaitForAttack.Raise();
+            co_await Attack();
+            co_return;
+        }
+        const platform::Vector3 v = platform::Normalize(target->Position() - position);
+        const float dt = platform::Time::Delta();
+        _rigidbody->MovePosition(position + v * (dt * kApproachSpeed));
+        _rigidbody->MoveRotation(platform::Lerp(_rigidbody->Rotation(), platform::LookRotation(v), dt * kApproachSpeed));
+        co_await platform::NextFrame{};
+    }
+}
+
+platform::FrameTask BossHelicopter::Attack() {
+    while (!continueMove) co_await platform::NextFrame{};
+    if (!_rigidbody) co_return;
+    _rigidbody->isKinematic = false;
+    _rigidbody->useGravity = false;
+    diving = true;
+    platform::RigidBody* body = _rigidbody.Get();
+    const platform::Handle<platform::RigidBody> target = _targetMove;
+    platform::TweenSystem::Of(GetWorld()).ToWhenStarted<platform::Quaternion>(
+        Object().GetAnchor(), [body] { return body->Rotation(); },
+        [body](const platform::Quaternion& q) { body->MoveRotation(q); },
+        [body, target](const platform::Quaternion& from) {
+            return target ? platform::LookRotation(target->Position() - body->Position()) : from;
+        },
+        kDiveTurnSeconds);
+    co_await platform::NextFrame{};
+    if (!_rigidbody) co_return;
+    const platform::Vector3 aim = _targetMove ? _targetMove->Position() - _rigidbody->Position() : GetTransform().Forward();
+    _rigidbody->AddForce(platform::Normalize(aim) * kDiveImpulse, platform::ForceMode::Impulse);
+    // Gravity is off, so a dive that misses would coast on for ever: crash it in the end.
+    co_await platform::WaitSeconds{kDiveSeconds};
+    Crash();
+}
+
+void BossHelicopter::OnCollisionBegin(const platform::Collision&) {
+    if (continueMove) Crash();
+}
+
+void BossHelicopter::Crash() {
+    if (!Object().ActiveInHierarchy()) return;
+    if (const platform::RigidBody* target = _targetMove.Get()) {
+        if (auto* damageble = target->Object().GetComponent<ITossedDamageble>()) {
+            const platform::Vector3 backward = -target->GetTransform().Forward();
+            damageble->TossDamage(TossDamageData(platform::Normalize(backward), {}, kStrikeForce));
+        }
+    }
+    EndToss();
+    OnBlowUp.Raise();
+}
+
+void BossHelicopter::EndToss() {
+    const platform::Transform& t = GetTransform();
+    if (platform::SceneObject* copy = platform::Instantiate(tossShardLogicPrefab, t.Position(), t.Rotation())) {
+        _tossShardLogic = copy->GetComponent<TossShardLogic>();
+        if (_tossShardLogic) _tossShardLogic->Shatter();
+    }
+    if (platform::ParticleSystem* blow = blowParticle.Get()) {
+        blow->GetTransform().SetParent(nullptr, true);
+        blow->Play();
+    }
+    Object().SetActive(false);
+}
+
+}  // namespace tethrix
