@@ -4,6 +4,10 @@
 #include "objects/InteractiveObject.h"
 #include "objects/ShatterObject.h"
 #include "objects/StaticBlowObject.h"
+#include "objects/TossObject.h"
+#include "objects/TossObjectCollider.h"
+#include "objects/TossObjectHandler.h"
+#include "objects/TossObjectPresenter.h"
 #include "objects/TossShardLogic.h"
 #include "platform/content/ComponentRegistry.h"
 
@@ -37,6 +41,16 @@ void RegisterObjectsTypes(platform::ComponentRegistry& registry) {
         .Field("additionForceMultiply", &ShatterObject::additionForceMultiply)
         .Field("startYPosition", &ShatterObject::startYPosition);
     registry.Component<TossShardLogic>("TossShardLogic").Operation("Shatter", &TossShardLogic::Shatter);
+
+    // Thrown objects and their pool.
+    InteractiveObjectType<TossObject>(registry, "TossObject")
+        .Field("tossShardLogicPrefab", &TossObject::tossShardLogicPrefab)
+        .Field("_gameConfig", &TossObject::_gameConfig)
+        .Field("damage", &TossObject::damage)
+        .Operation("EndToss", &TossObject::EndToss);
+    registry.Component<TossObjectCollider>("TossObjectCollider");
+    registry.Component<TossObjectHandler>("TossObjectHandler");
+    registry.Component<TossObjectPresenter>("TossObjectPresenter").Field("_tossObjects", &TossObjectPresenter::_tossObjects);
 }
 
 }  // namespace tethrix
