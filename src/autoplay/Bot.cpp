@@ -7,9 +7,12 @@
 #include "bodyparts/DisconnectedPart.h"
 #include "bodyparts/MagneticBodyPart.h"
 #include "enemies/Actor.h"
+#include "enemies/EnemyRange.h"
 #include "enemies/HandStompingEnemy.h"
 #include "enemies/StompingEnemy.h"
 #include "objects/InteractiveObject.h"
+#include "objects/TossObject.h"
+#include "objects/TossObjectHandler.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -166,6 +169,17 @@ bool FacesEnemies(const LinkPoint& point, const std::vector<Actor*>& enemies) {
 
 void Bot::BeginAttempt() {
     blows_.clear();
+    throws_.clear();
+    // The thrower is the one whose hand the object has just left.
+    std::vector<platform::Handle<EnemyRange>> throwers;
+    for (EnemyRange* thrower : world_.FindAll<EnemyRange>(true)) throwers.emplace_back(thrower);
+    TossObjectHandler::Instance().OnStartFly.Add(this, [this, throwers](platform::Handle<TossObject> object) {
+        platform::Handle<EnemyRange> by;
+        for (const auto& thrower : throwers)
+            if (thrower && thrower->CurrentTossObject() == object.Get()) by = thrower;
+        if (object) platform::Log::Debug("Autoplay bot: " + object->Object().Name() + " thrown");
+        throws_.push_back({object, by});
+    });
     tries_.clear();
     nextSearch_ = 0;
     for (StompingEnemy* enemy : world_.FindAll<StompingEnemy>(true)) {
@@ -285,6 +299,8 @@ std::optional<Bot::Aim> Bot::TrailRopeTarget(const platform::Camera& camera, con
     Rope* head = controller ? controller->headRope.Get() : nullptr;
     // The head rope is still in flight: what it hooks decides the trail rope.
     if (head && !head->IsConnected() && !head->IsDisabled()) return std::nullopt;
+    if (auto* caught = head ? dynamic_cast<TossObject*>(head->MagneticObject()) : nullptr; caught && caught->IsInPlay())
+        return ThrowBackTarget(camera, *caught, enemies, hand);
     BodyPart* hookedPart = head ? dynamic_cast<BodyPart*>(head->MagneticObject()) : nullptr;
     Actor* hooked = hookedPart ? hookedPart->Object().GetComponentInParent<Actor>() : nullptr;
     // A pull on an enemy whose blow is coming breaks it off: unless the pull on the hooked part
@@ -413,6 +429,63 @@ std::optional<Bot::Aim> Bot::HopTarget(const platform::Camera& camera, const Pla
     return best;
 }
 
+std::vector<TossObject*> Bot::Flying() const {
+    std::vector<TossObject*> flying;
+    for (const Throw& t : throws_)
+        if (TossObject* object = t.object.Get(); object && object->IsInPlay() && object->IsFlying()) flying.push_back(object);
+    return flying;
+}
+
+bool Bot::ThrowComing() const {
+    const Player* player = player_.Get();
+    if (!player) return false;
+    const Vector3 at = player->GetTransform().Position();
+    for (TossObject* object : Flying()) {
+        std::optional<Vector3> end = object->FlightEnd();
+        if (object->CanDamage() && end && object->SecondsToLanding() <= kDangerSeconds &&
+            platform::Distance(*end, at) < TossObject::kHurtDistance)
+            return true;
+    }
+    return false;
+}
+
+std::optional<Bot::Aim> Bot::AimAtTossObject(const platform::Camera& camera, TossObject& object,
+                                             const Vector3& hand) const {
+    auto* collider = object._collider.Get();
+    if (!collider || !collider->Enabled()) return std::nullopt;
+    const float sweep = platform::Distance(camera.GetTransform().Position(), hand) + kReach + kSweepMargin;
+    for (const Vector2& pixel : PixelsOnBox(camera, collider->Bounds(), kAimGrid)) {
+        std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, sweep);
+        if (hit && hit->collider->GetComponentInParent<TossObject>() == &object &&
+            platform::Distance(hit->point, hand) <= kReach && !InterfaceTakesPress(world_, pixel))
+            return Aim{pixel, hit->point, object.Object().Name(), {}};
+    }
+    return std::nullopt;
+}
+
+std::optional<Bot::Aim> Bot::CatchTarget(const platform::Camera& camera, const Vector3& hand) const {
+    for (TossObject* object : Flying())
+        if (object->SecondsToLanding() > kCatchSeconds)
+            if (std::optional<Aim> aim = AimAtTossObject(camera, *object, hand)) return aim;
+    return std::nullopt;
+}
+
+std::optional<Bot::Aim> Bot::ThrowBackTarget(const platform::Camera& camera, const TossObject& caught,
+                                             const std::vector<Actor*>& enemies, const Vector3& hand) const {
+    auto anyPart = [](const BodyPart& part, const Actor&) { return PartRank(part); };
+    for (const Throw& t : throws_)
+        if (t.object.Get() == &caught && t.thrower && !t.thrower->IsAgressorDead())
+            if (std::optional<Aim> aim = FirstAimedPart(camera, hand, {t.thrower.Get()}, kPartRanks, anyPart)) return aim;
+    // The thrower is out of sight or dead: the nearest enemy of the wave takes the blow.
+    std::vector<Actor*> nearest = enemies;
+    const Vector3 from = caught.GetTransform().Position();
+    auto distance = [&](const Actor* a) { return platform::Distance(a->GetTransform().Position(), from); };
+    std::stable_sort(nearest.begin(), nearest.end(), [&](Actor* a, Actor* b) { return distance(a) < distance(b); });
+    for (Actor* enemy : nearest)
+        if (std::optional<Aim> aim = FirstAimedPart(camera, hand, {enemy}, kPartRanks, anyPart)) return aim;
+    return std::nullopt;
+}
+
 void Bot::TapAt(const Aim& aim, std::string_view what) {
     if (BodyPart* part = aim.part.Get()) {
         auto* actor = part->Object().GetComponentInParent<Actor>();
@@ -429,6 +502,7 @@ void Bot::Update() {
     const double now = world_.GetClock().time;
     std::erase_if(blows_, [now](const Blow& blow) { return !blow.enemy || blow.at < now - kBlowMemory; });
     std::erase_if(tries_, [](const Try& t) { return !t.actor || t.actor->Health() != t.health; });
+    std::erase_if(throws_, [](const Throw& t) { return !t.object || !t.object->IsInPlay(); });
 
     if (now - lastTap_ < kTapInterval || now < nextSearch_) return;
     if (!camera_ || !camera_->IsActiveAndEnabled()) camera_ = platform::Camera::MainIn(world_);
@@ -443,7 +517,7 @@ void Bot::Update() {
     aimedThisSearch_.clear();
     const bool headNext = RopeController::IsHead();
     std::vector<Actor*> enemies = WaveEnemies(*player);
-    if (headNext && BlowComing(now)) {
+    if (headNext && (BlowComing(now) || ThrowComing())) {
         if (std::optional<Aim> hop = HopTarget(*camera, *player, enemies)) {
             TapAt(*hop, "hop to a route point");
             return;
@@ -457,6 +531,11 @@ void Bot::Update() {
     const std::vector<Actor*> striking = Striking(now, enemies);
     std::optional<Aim> aim;
     if (headNext) aim = InterruptTarget(*camera, striking, hand, nullptr);
+    // A throw caught in the air goes back into its thrower: the blow that comes from it is gone as well.
+    if (!aim && headNext && (aim = CatchTarget(*camera, hand))) {
+        TapAt(*aim, "head rope");
+        return;
+    }
     if (!aim && !enemies.empty())
         aim = headNext ? HeadRopeTarget(*camera, enemies, hand, nullptr) : TrailRopeTarget(*camera, enemies, striking, hand);
     if (aim) TapAt(*aim, headNext ? "head rope" : "trail rope");

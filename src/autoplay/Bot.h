@@ -34,11 +34,13 @@
 namespace tethrix {
 class Actor;
 class BodyPart;
+class EnemyRange;
 class LinkPoint;
 class Player;
 class RopeController;
 class ShootGun;
 class StompingEnemy;
+class TossObject;
 }  // namespace tethrix
 
 namespace tethrix::autoplay {
@@ -55,6 +57,9 @@ public:
     static constexpr float kReach = 21;
     /// The launcher's reload gate plus a frame: taps closer together are refused.
     static constexpr double kTapInterval = 0.5 + 1.0 / 60.0;
+    /// A flying object is caught only with this much of its flight left: the head rope,
+    /// the reload gate and the trail rope have to be done before it lands.
+    static constexpr float kCatchSeconds = 1.6f;
 
     Bot(platform::World& world, platform::InputSystem& input) : world_(world), input_(input) {}
 
@@ -66,6 +71,11 @@ public:
     int TapCount() const { return taps_; }
 
 private:
+    /// A thrown object in the air and the enemy that threw it.
+    struct Throw {
+        platform::Handle<TossObject> object;
+        platform::Handle<EnemyRange> thrower;
+    };
     struct Blow {
         platform::Handle<StompingEnemy> enemy;
         double at = 0;  ///< game time the blow lands
@@ -120,6 +130,18 @@ private:
     std::optional<Aim> FallTarget(const platform::Camera& camera, const platform::Vector3& from) const;
     /// A wall, or else the floor, reached by a drag over solid ground.
     std::optional<Aim> SurfaceTarget(const platform::Camera& camera, const platform::Vector3& from) const;
+    /// Thrown objects still flying forwards.
+    std::vector<TossObject*> Flying() const;
+    /// A throw lands within its hurt distance of the player within kDangerSeconds.
+    bool ThrowComing() const;
+    /// A window pixel whose aiming sweep touches the flying `object` in reach of the hand.
+    std::optional<Aim> AimAtTossObject(const platform::Camera& camera, TossObject& object,
+                                       const platform::Vector3& hand) const;
+    /// A flying object to catch with the head rope: one with time left to pull it back.
+    std::optional<Aim> CatchTarget(const platform::Camera& camera, const platform::Vector3& hand) const;
+    /// Where to pull a caught object: its thrower, else the nearest enemy of the wave.
+    std::optional<Aim> ThrowBackTarget(const platform::Camera& camera, const TossObject& caught,
+                                       const std::vector<Actor*>& enemies, const platform::Vector3& hand) const;
     /// Taps and notes why in the debug log (--verbose).
     void TapAt(const Aim& aim, std::string_view what);
 
@@ -131,6 +153,7 @@ private:
     platform::Handle<platform::Camera> camera_;
     std::vector<platform::Handle<LinkPoint>> linkPoints_;
     std::vector<Blow> blows_;
+    std::vector<Throw> throws_;
     std::vector<Try> tries_;
     double lastTap_ = -1e9;
     double nextSearch_ = 0;
