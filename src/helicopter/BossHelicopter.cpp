@@ -23,9 +23,10 @@ platform::FrameTask BossHelicopter::Approach() {
     if (!_rigidbody) co_return;
     _rigidbody->isKinematic = false;
     _rigidbody->useGravity = false;
+    // Summed here, not read back from the body: see the helicopter's straight flight.
+    platform::Vector3 position = _rigidbody->Position();
     while (_rigidbody) {
         const platform::RigidBody* target = _targetMove.Get();
-        const platform::Vector3 position = _rigidbody->Position();
         // Arrival is measured from the helicopter to the target's bounds; a target
         // that is gone counts as reached, so the squadron is never left waiting.
         if (!target || platform::Distance(ClosestPointOnBodyBounds(*target, position), position) < kArrivalDistance) {
@@ -35,7 +36,8 @@ platform::FrameTask BossHelicopter::Approach() {
         }
         const platform::Vector3 v = platform::Normalize(target->Position() - position);
         const float dt = platform::Time::Delta();
-        _rigidbody->MovePosition(position + v * (dt * kApproachSpeed));
+        position += v * (dt * kApproachSpeed);
+        _rigidbody->MovePosition(position);
         _rigidbody->MoveRotation(platform::Lerp(_rigidbody->Rotation(), platform::LookRotation(v), dt * kApproachSpeed));
         co_await platform::NextFrame{};
     }

@@ -58,11 +58,14 @@ platform::FrameTask Helicopter::MoveForwardLoop() {
     // The flight goes on until the helicopter is far off; then it breaks apart
     // there, which also ends the pull of the limb it drags (its rope's marker
     // goes inactive), so the limb's owner is never carried away for good.
+    // The way is summed here rather than read back from the body: a frame without
+    // a physics step has not moved the body yet, and its share would be lost.
+    if (!_rigidbody) co_return;
+    platform::Vector3 position = _rigidbody->Position();
     float flown = 0;
-    while (flown < kFlyAwaySeconds) {
-        if (_rigidbody)
-            _rigidbody->MovePosition(_rigidbody->Position() +
-                                     GetTransform().Forward() * (platform::Time::Delta() * flySpeed));
+    while (flown < kFlyAwaySeconds && _rigidbody) {
+        position += GetTransform().Forward() * (platform::Time::Delta() * flySpeed);
+        _rigidbody->MovePosition(position);
         flown += platform::Time::Delta();
         co_await platform::NextFrame{};
     }

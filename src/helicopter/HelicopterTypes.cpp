@@ -5,7 +5,9 @@
 #include "helicopter/HelicopterKillBehaviour.h"
 #include "helicopter/HelicopterPart.h"
 #include "helicopter/KillerBoss.h"
+#include "enemies/Actor.h"
 #include "platform/content/ComponentRegistry.h"
+#include "route/FinishLinkPoint.h"
 
 namespace tethrix {
 

@@ -3,11 +3,15 @@
 #include "bodyparts/HipBodyPart.h"
 #include "bodyparts/RootHand.h"
 #include "fx/Rotator.h"
+#include "fx/ThemeChanger.h"
+#include "fx/ThemeDatas.h"
 #include "helicopter/BossHelicopter.h"
 #include "helicopter/Helicopter.h"
 #include "helicopter/HelicopterKillBehaviour.h"
 #include "helicopter/HelicopterPart.h"
+#include "objects/ObjectsTypes.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/shatter/ShatterTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,13 @@ using namespace platform;  // the humanoid's muscle names
 
 class HelicopterTest : public BodyPartFixture {
 protected:
+    HelicopterTest() {
+        platform::ComponentRegistry::Instance().RegisterAll({platform::RegisterShatterTypes, RegisterObjectsTypes});
+        wreck = level.LoadTemplate("templates/helicopter_broken.json");
+        // The wreck's pieces ask the fog for its height, and the fog follows the themes.
+        Make("Themes")->AddComponent<ThemeChanger>()->_themeDatas = level.Load<ThemeDatas>("config/themes.json");
+    }
+
     /// A hovering helicopter at `position`, facing +Z, with a rotor and one hookable part.
     Helicopter* MakeHelicopter(const Vector3& position, Quaternion rotation = kIdentity) {
         world.BeginConstruction();
@@ -34,6 +45,7 @@ protected:
         Make("Rotor", &hull->GetTransform())->AddComponent<Rotator>()->angle = {0, 720, 0};
         auto* helicopter = root->AddComponent<Helicopter>();
         helicopter->helicopterBody = hull;
+        helicopter->tossShardLogicPrefab = wreck;
         world.EndConstruction();
         Step();
         return helicopter;
@@ -56,6 +68,8 @@ protected:
         part.InitMagnetic(MagneticPointData(part.GetTransform(), {0, 0, 0}));
         part.Magnetic(data);
     }
+
+    platform::TemplateRef wreck;
 };
 
 TEST_F(HelicopterTest, PulledIntoAnEnemyItFliesThereStrikesAndBreaks) {
@@ -126,6 +140,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             SceneObject* h = MakeBox("BossHelicopter", {-4.0f + 4.0f * i, 8, -20}, {1, 1, 2}, 5);
             helicopters.emplace_back(h->AddComponent<BossHelicopter>());
+            helicopters.back()->tossShardLogicPrefab = wreck;
         }
         auto* kill = root->AddComponent<HelicopterKillBehaviour>();
         kill->_helicopters = helicopters;
@@ -156,6 +171,7 @@ TEST_F(BossHelicopterTest, TheSquadronFliesInHoversUntilAllArriveThenDivesAndThe
     EXPECT_EQ(kill->WaitingCount(), 0) << "20 units away, none has arrived yet";
 
     ASSERT_TRUE(StepUntil([&] { return kill->WaitingCount() == 3; }, 5.0f)) << "the squadron flies in";
+    Step();
     for (const Handle<BossHelicopter>& h : kill->_helicopters) EXPECT_TRUE(h->IsDiving());
 
     ASSERT_TRUE(StepUntil([&] { return kill->HasBlownUp(); }, BossHelicopter::kDiveSeconds + 0.5f));
