@@ -1,5 +1,6 @@
 #include "player/Player.h"
 
+#include "enemies/EnemyRange.h"
 #include "flow/GameLoop.h"
 #include "fx/MathfClamper.h"
 #include "platform/animation/CameraShake.h"
@@ -14,7 +15,9 @@
 #include "player/ThrowAnimationCallback.h"
 #include "rope/RopeController.h"
 #include "route/AgentLinkMover.h"
+#include "route/EnviromentLinkPoint.h"
 #include "route/LinkPoint.h"
+#include "route/LinkPointController.h"
 #include "route/PointLinkMover.h"
 #include "route/Wave.h"
 #include "route/WaveController.h"
@@ -48,6 +51,7 @@ void Player::OnCreate() {
     parent = wokeUnder ? &wokeUnder->Object() : nullptr;
 
     GameLoop::Instance().OnStartGame.Add(this, &Player::StartWalk);
+    GameLoop::Instance().OnBossFight.Add(this, &Player::CheckDistanceToBoss);
 
     rotateTemp = GetWorld().CreateObject("tempRotate");
 
@@ -78,6 +82,16 @@ void Player::OnCreate() {
 void Player::StartWalk() {
     moveDelay = 0;
     StartTask(ActivateFirstWave());
+}
+
+void Player::CheckDistanceToBoss(Handle<EnemyRange> enemyRange) { StartTask(WatchDistanceToBoss(enemyRange)); }
+
+platform::FrameTask Player::WatchDistanceToBoss(Handle<EnemyRange> enemyRange) {
+    while (enemyRange && !enemyRange->CheckOverlapDeadRadius(GetTransform().Position())) co_await platform::NextFrame{};
+    if (!enemyRange) co_return;
+    const Handle<EnviromentLinkPoint> nearest =
+        LinkPointController::Instance().GetNearestEnviromentLinkPoint(GetTransform().Position());
+    if (nearest) MoveToLinkPoint(Handle<LinkPoint>(nearest), 0);
 }
 
 platform::FrameTask Player::ActivateFirstWave() {

@@ -20,6 +20,7 @@ namespace tethrix {
 
 class Ammo;
 class AgentLinkMover;
+class EnemyRange;
 class LinkPoint;
 class LocalAmmoMesh;
 class PointLinkMover;
@@ -114,6 +115,10 @@ private:
     platform::Transform& Anchor(const platform::Handle<platform::SceneObject>& anchor) const;
 
     void StartWalk();
+    /// Watches, from now until death, for the player coming within the boss's dead
+    /// radius; the first frame it does, the player is sent to the nearest environment
+    /// route point (in a boss level, the finish).
+    void CheckDistanceToBoss(platform::Handle<EnemyRange> enemyRange);
     void MoveToNextWave();
     void Throw();
     void JumpAnimation();
@@ -127,6 +132,7 @@ private:
     void Dead();
 
     platform::FrameTask ActivateFirstWave();
+    platform::FrameTask WatchDistanceToBoss(platform::Handle<EnemyRange> enemyRange);
     platform::FrameTask Walk();
     platform::FrameTask RotateToWavePoint(platform::Handle<platform::SceneObject> wavePoint);
     platform::FrameTask LookTarget(platform::Handle<platform::SceneObject> lookTarget, float lookTargetDuration);
