@@ -11,6 +11,7 @@
 #include "enemies/HandStompingEnemy.h"
 #include "enemies/StompingEnemy.h"
 #include "objects/InteractiveObject.h"
+#include "objects/StaticBlowObject.h"
 #include "objects/TossObject.h"
 #include "objects/TossObjectHandler.h"
 #include "platform/log/Log.h"
@@ -123,6 +124,23 @@ bool PullIsClear(const Vector3& from, const Vector3& to) {
     return true;
 }
 
+/// How many of `enemies` (`at` itself among them) stand within `radius` of `at`.
+long CaughtByBlast(const Actor& at, const std::vector<Actor*>& enemies, float radius) {
+    return std::count_if(enemies.begin(), enemies.end(), [&](const Actor* other) {
+        return platform::Distance(other->GetTransform().Position(), at.GetTransform().Position()) <= radius;
+    });
+}
+
+/// `enemies` ordered for the trail rope of a hooked gas tank: the one with the most others
+/// within the tank's blast first.
+std::vector<Actor*> BlastOrder(const StaticBlowObject& tank, const std::vector<Actor*>& enemies) {
+    std::vector<Actor*> order = enemies;
+    std::stable_sort(order.begin(), order.end(), [&](const Actor* a, const Actor* b) {
+        return CaughtByBlast(*a, enemies, tank.blowUpRadius) > CaughtByBlast(*b, enemies, tank.blowUpRadius);
+    });
+    return order;
+}
+
 /// The first surface straight below `point` (from a little above it), if any.
 std::optional<Vector3> GroundBelow(const Vector3& point) {
     platform::RaycastHit hit;
@@ -198,6 +216,8 @@ void Bot::BeginAttempt() {
     camera_ = platform::Camera::MainIn(world_);
     linkPoints_.clear();
     for (LinkPoint* point : world_.FindAll<LinkPoint>(true)) linkPoints_.emplace_back(point);
+    explosives_.clear();
+    for (StaticBlowObject* tank : world_.FindAll<StaticBlowObject>(true)) explosives_.emplace_back(tank);
     if (Player* player = player_.Get()) {
         platform::Handle<Player> handle(player);
         player->OnGetDamage.Add(this, [handle] {
@@ -301,6 +321,12 @@ std::optional<Bot::Aim> Bot::TrailRopeTarget(const platform::Camera& camera, con
     if (head && !head->IsConnected() && !head->IsDisabled()) return std::nullopt;
     if (auto* caught = head ? dynamic_cast<TossObject*>(head->MagneticObject()) : nullptr; caught && caught->IsInPlay())
         return ThrowBackTarget(camera, *caught, enemies, hand);
+    // A hooked gas tank flies into the trail rope's enemy and blasts the others around it.
+    if (auto* tank = head ? dynamic_cast<StaticBlowObject*>(head->MagneticObject()) : nullptr;
+        tank && tank->Object().ActiveInHierarchy())
+        return FirstAimedPart(camera, hand, BlastOrder(*tank, enemies), kPartRanks, [&](const BodyPart& part, const Actor&) {
+            return PartRank(part);
+        }, [&](const Aim& aim) { return PullIsClear(tank->GetTransform().Position(), aim.world); });
     BodyPart* hookedPart = head ? dynamic_cast<BodyPart*>(head->MagneticObject()) : nullptr;
     Actor* hooked = hookedPart ? hookedPart->Object().GetComponentInParent<Actor>() : nullptr;
     // A pull on an enemy whose blow is coming breaks it off: unless the pull on the hooked part
@@ -449,14 +475,14 @@ bool Bot::ThrowComing() const {
     return false;
 }
 
-std::optional<Bot::Aim> Bot::AimAtTossObject(const platform::Camera& camera, TossObject& object,
-                                             const Vector3& hand) const {
+std::optional<Bot::Aim> Bot::AimAtHookable(const platform::Camera& camera, InteractiveObject& object,
+                                           const Vector3& hand) const {
     auto* collider = object._collider.Get();
     if (!collider || !collider->Enabled()) return std::nullopt;
     const float sweep = platform::Distance(camera.GetTransform().Position(), hand) + kReach + kSweepMargin;
     for (const Vector2& pixel : PixelsOnBox(camera, collider->Bounds(), kAimGrid)) {
         std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, sweep);
-        if (hit && hit->collider->GetComponentInParent<TossObject>() == &object &&
+        if (hit && hit->collider->GetComponentInParent<InteractiveObject>() == &object &&
             platform::Distance(hit->point, hand) <= kReach && !InterfaceTakesPress(world_, pixel))
             return Aim{pixel, hit->point, object.Object().Name(), {}};
     }
@@ -466,7 +492,7 @@ std::optional<Bot::Aim> Bot::AimAtTossObject(const platform::Camera& camera, Tos
 std::optional<Bot::Aim> Bot::CatchTarget(const platform::Camera& camera, const Vector3& hand) const {
     for (TossObject* object : Flying())
         if (object->SecondsToLanding() > kCatchSeconds)
-            if (std::optional<Aim> aim = AimAtTossObject(camera, *object, hand)) return aim;
+            if (std::optional<Aim> aim = AimAtHookable(camera, *object, hand)) return aim;
     return std::nullopt;
 }
 
@@ -483,6 +509,22 @@ std::optional<Bot::Aim> Bot::ThrowBackTarget(const platform::Camera& camera, con
     std::stable_sort(nearest.begin(), nearest.end(), [&](Actor* a, Actor* b) { return distance(a) < distance(b); });
     for (Actor* enemy : nearest)
         if (std::optional<Aim> aim = FirstAimedPart(camera, hand, {enemy}, kPartRanks, anyPart)) return aim;
+    return std::nullopt;
+}
+
+std::optional<Bot::Aim> Bot::ExplosiveTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
+                                             const Vector3& hand) const {
+    for (const auto& handle : explosives_) {
+        StaticBlowObject* tank = handle.Get();
+        // A tank already pulled is on its way; one gone off is switched off for good.
+        if (!tank || !tank->Object().ActiveInHierarchy() || tank->CanCheckCollision()) continue;
+        // Worth it only when the enemy it flies into has another within the blast, in reach of the tank.
+        std::vector<Actor*> order = BlastOrder(*tank, enemies);
+        if (order.empty() || CaughtByBlast(*order.front(), enemies, tank->blowUpRadius) < 2 ||
+            platform::Distance(order.front()->GetTransform().Position(), tank->GetTransform().Position()) > kReach)
+            continue;
+        if (std::optional<Aim> aim = AimAtHookable(camera, *tank, hand)) return aim;
+    }
     return std::nullopt;
 }
 
@@ -533,6 +575,11 @@ void Bot::Update() {
     if (headNext) aim = InterruptTarget(*camera, striking, hand, nullptr);
     // A throw caught in the air goes back into its thrower: the blow that comes from it is gone as well.
     if (!aim && headNext && (aim = CatchTarget(*camera, hand))) {
+        TapAt(*aim, "head rope");
+        return;
+    }
+    // A gas tank pulled into a group blasts every enemy of it at once.
+    if (!aim && headNext && (aim = ExplosiveTarget(*camera, enemies, hand))) {
         TapAt(*aim, "head rope");
         return;
     }

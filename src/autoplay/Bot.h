@@ -9,6 +9,9 @@
 //    faces the fight (a head rope on it), finishing a half-fired pair first;
 //  - a blow is announced and no hop is taken: pull the enemy about to strike,
 //    which breaks the blow off (its head tugs it, a stomper's hip drags it);
+//  - a gas tank stands in reach of a group of enemies: the head rope on it and
+//    the trail rope on the enemy with most others around it, so that the
+//    explosion blasts them all;
 //  - otherwise fire a pair: the head rope on an enemy of the current wave (the
 //    hip first, which drags the whole enemy; then the head; then any part),
 //    the trail rope on what to pull it to: another enemy of the wave, the
@@ -35,10 +38,12 @@ namespace tethrix {
 class Actor;
 class BodyPart;
 class EnemyRange;
+class InteractiveObject;
 class LinkPoint;
 class Player;
 class RopeController;
 class ShootGun;
+class StaticBlowObject;
 class StompingEnemy;
 class TossObject;
 }  // namespace tethrix
@@ -134,8 +139,13 @@ private:
     std::vector<TossObject*> Flying() const;
     /// A throw lands within its hurt distance of the player within kDangerSeconds.
     bool ThrowComing() const;
-    /// A window pixel whose aiming sweep touches the flying `object` in reach of the hand.
-    std::optional<Aim> AimAtTossObject(const platform::Camera& camera, TossObject& object,
+    /// A window pixel whose aiming sweep touches the hookable `object` (a thrown object, a
+    /// gas tank) in reach of the hand.
+    std::optional<Aim> AimAtHookable(const platform::Camera& camera, InteractiveObject& object,
+                                     const platform::Vector3& hand) const;
+    /// A gas tank to hook with the head rope: one still standing, in reach, with a group of
+    /// the wave's enemies its blast would catch.
+    std::optional<Aim> ExplosiveTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
                                        const platform::Vector3& hand) const;
     /// A flying object to catch with the head rope: one with time left to pull it back.
     std::optional<Aim> CatchTarget(const platform::Camera& camera, const platform::Vector3& hand) const;
@@ -152,6 +162,7 @@ private:
     platform::Handle<RopeController> controller_;
     platform::Handle<platform::Camera> camera_;
     std::vector<platform::Handle<LinkPoint>> linkPoints_;
+    std::vector<platform::Handle<StaticBlowObject>> explosives_;
     std::vector<Blow> blows_;
     std::vector<Throw> throws_;
     std::vector<Try> tries_;
