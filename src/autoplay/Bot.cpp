@@ -10,6 +10,8 @@
 #include "enemies/EnemyRange.h"
 #include "enemies/HandStompingEnemy.h"
 #include "enemies/StompingEnemy.h"
+#include "helicopter/Helicopter.h"
+#include "helicopter/HelicopterPart.h"
 #include "objects/InteractiveObject.h"
 #include "objects/StaticBlowObject.h"
 #include "objects/TossObject.h"
@@ -218,6 +220,8 @@ void Bot::BeginAttempt() {
     for (LinkPoint* point : world_.FindAll<LinkPoint>(true)) linkPoints_.emplace_back(point);
     explosives_.clear();
     for (StaticBlowObject* tank : world_.FindAll<StaticBlowObject>(true)) explosives_.emplace_back(tank);
+    helicopters_.clear();
+    for (Helicopter* helicopter : world_.FindAll<Helicopter>(true)) helicopters_.emplace_back(helicopter);
     if (Player* player = player_.Get()) {
         platform::Handle<Player> handle(player);
         player->OnGetDamage.Add(this, [handle] {
@@ -230,8 +234,10 @@ std::vector<Actor*> Bot::WaveEnemies(const Player& player) const {
     std::vector<Actor*> enemies;
     auto* wave = dynamic_cast<AgressorWave*>(player.CurrentWave().Get());
     if (!wave) return enemies;
+    // A boss is not fought with ropes: its parts only drop them. Its throws are ridden back to it.
     for (const auto& agress : wave->Agresses())
-        if (auto* actor = dynamic_cast<Actor*>(agress.Get()); actor && !actor->IsAgressorDead()) enemies.push_back(actor);
+        if (auto* actor = dynamic_cast<Actor*>(agress.Get()); actor && !actor->IsAgressorDead() && !actor->isBoss)
+            enemies.push_back(actor);
     return enemies;
 }
 
@@ -321,6 +327,15 @@ std::optional<Bot::Aim> Bot::TrailRopeTarget(const platform::Camera& camera, con
     if (head && !head->IsConnected() && !head->IsDisabled()) return std::nullopt;
     if (auto* caught = head ? dynamic_cast<TossObject*>(head->MagneticObject()) : nullptr; caught && caught->IsInPlay())
         return ThrowBackTarget(camera, *caught, enemies, hand);
+    // A hooked helicopter crashes into the trail rope's enemy, the toughest first. Not a limb:
+    // that would only tear the limb off and let the helicopter fly away with it.
+    if (head && dynamic_cast<HelicopterPart*>(head->MagneticObject())) {
+        std::vector<Actor*> toughest = enemies;
+        std::stable_sort(toughest.begin(), toughest.end(), [](Actor* a, Actor* b) { return a->Health() > b->Health(); });
+        return FirstAimedPart(camera, hand, toughest, kPartRanks, [](const BodyPart& part, const Actor&) {
+            return dynamic_cast<const DisconnectedPart*>(&part) ? -1 : PartRank(part);
+        });
+    }
     // A hooked gas tank flies into the trail rope's enemy and blasts the others around it.
     if (auto* tank = head ? dynamic_cast<StaticBlowObject*>(head->MagneticObject()) : nullptr;
         tank && tank->Object().ActiveInHierarchy())
@@ -455,6 +470,11 @@ std::optional<Bot::Aim> Bot::HopTarget(const platform::Camera& camera, const Pla
     return best;
 }
 
+bool Bot::Riding(const Player& player) {
+    const platform::Transform* parent = player.GetTransform().Parent();
+    return parent && parent->Object().GetComponentInParent<TossObject>();
+}
+
 std::vector<TossObject*> Bot::Flying() const {
     std::vector<TossObject*> flying;
     for (const Throw& t : throws_)
@@ -485,6 +505,24 @@ std::optional<Bot::Aim> Bot::AimAtHookable(const platform::Camera& camera, Inter
         if (hit && hit->collider->GetComponentInParent<InteractiveObject>() == &object &&
             platform::Distance(hit->point, hand) <= kReach && !InterfaceTakesPress(world_, pixel))
             return Aim{pixel, hit->point, object.Object().Name(), {}};
+    }
+    return std::nullopt;
+}
+
+std::optional<Bot::Aim> Bot::HelicopterTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
+                                              const Vector3& hand) const {
+    if (enemies.empty()) return std::nullopt;
+    for (const auto& handle : helicopters_) {
+        Helicopter* helicopter = handle.Get();
+        if (!helicopter || !helicopter->Object().ActiveInHierarchy() || helicopter->CanCheckCollision() ||
+            helicopter->IsFlyingForward())
+            continue;
+        const Vector3 at = helicopter->GetTransform().Position();
+        const bool enemyInReach = std::any_of(enemies.begin(), enemies.end(), [&](const Actor* enemy) {
+            return platform::Distance(enemy->GetTransform().Position(), at) <= kReach;
+        });
+        if (!enemyInReach) continue;
+        if (std::optional<Aim> aim = AimAtHookable(camera, *helicopter, hand)) return aim;
     }
     return std::nullopt;
 }
@@ -554,6 +592,8 @@ void Bot::Update() {
     if (!player || !gun || !camera || player->IsDead()) return;
     if (!gun->CanShoot() || !player->CanShoot()) return;
     if (player->_pointLinkMover && player->_pointLinkMover->IsMove()) return;
+    // The ride on a caught boss throw, and the kill once the finish is reached, play themselves.
+    if (player->IsDisableLink() || Riding(*player)) return;
 
     const Vector3 hand = player->AmmoHandPoint().Position();
     aimedThisSearch_.clear();
@@ -575,6 +615,11 @@ void Bot::Update() {
     if (headNext) aim = InterruptTarget(*camera, striking, hand, nullptr);
     // A throw caught in the air goes back into its thrower: the blow that comes from it is gone as well.
     if (!aim && headNext && (aim = CatchTarget(*camera, hand))) {
+        TapAt(*aim, "head rope");
+        return;
+    }
+    // A helicopter pulled into an enemy crashes there: the hardest blow there is.
+    if (!aim && headNext && (aim = HelicopterTarget(*camera, enemies, hand))) {
         TapAt(*aim, "head rope");
         return;
     }

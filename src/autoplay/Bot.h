@@ -38,6 +38,7 @@ namespace tethrix {
 class Actor;
 class BodyPart;
 class EnemyRange;
+class Helicopter;
 class InteractiveObject;
 class LinkPoint;
 class Player;
@@ -101,6 +102,8 @@ private:
 
     /// The enemies of the wave the player stands at, alive, in wave order.
     std::vector<Actor*> WaveEnemies(const Player& player) const;
+    /// On a caught boss throw, carried back to the boss.
+    static bool Riding(const Player& player);
     bool BlowComing(double now) const;
     /// The enemies among `enemies` that announced a blow that has not landed yet.
     std::vector<Actor*> Striking(double now, const std::vector<Actor*>& enemies) const;
@@ -147,6 +150,9 @@ private:
     /// the wave's enemies its blast would catch.
     std::optional<Aim> ExplosiveTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
                                        const platform::Vector3& hand) const;
+    /// A hovering helicopter to hook with the head rope while an enemy of the wave is in its reach.
+    std::optional<Aim> HelicopterTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
+                                        const platform::Vector3& hand) const;
     /// A flying object to catch with the head rope: one with time left to pull it back.
     std::optional<Aim> CatchTarget(const platform::Camera& camera, const platform::Vector3& hand) const;
     /// Where to pull a caught object: its thrower, else the nearest enemy of the wave.
@@ -163,6 +169,7 @@ private:
     platform::Handle<platform::Camera> camera_;
     std::vector<platform::Handle<LinkPoint>> linkPoints_;
     std::vector<platform::Handle<StaticBlowObject>> explosives_;
+    std::vector<platform::Handle<Helicopter>> helicopters_;
     std::vector<Blow> blows_;
     std::vector<Throw> throws_;
     std::vector<Try> tries_;

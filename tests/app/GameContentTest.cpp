@@ -2,6 +2,7 @@
 
 #include "app/GameTypes.h"
 #include "core/GameConfig.h"
+#include "enemies/Actor.h"
 #include "enemies/Agress.h"
 #include "flow/GameLoop.h"
 #include "flow/LoadSystem.h"
@@ -67,20 +68,21 @@ TEST_F(GameContentTest, WinsWalkTheBuildListWithEveryFourthLevelABossScene) {
     Step();
     ASSERT_EQ(LoadSystem::Instance().startBossFightIndex, scenes().FirstBossIndex());
     std::vector<std::string> played;
-    for (int level = 1; level <= 12; ++level) {
+    for (int level = 1; level <= 16; ++level) {
         played.push_back(world().ActiveSceneName());
         LoadSystem::Instance().CalculateNextLevel();
         LoadSystem::Instance().ReloadScene();
         Step();
     }
-    EXPECT_EQ(played, (std::vector<std::string>{"level01", "level02", "level03", "boss01_boss_slot", "level04",
-                                                "level05", "level06", "boss02_boss_slot", "level07", "level08",
-                                                "level01", "boss03_boss_slot"}));
+    EXPECT_EQ(played, (std::vector<std::string>{"level01", "level02", "level03", "boss01", "level04", "level05",
+                                                "level06", "boss02", "level07", "level08", "level01", "boss03",
+                                                "level02", "level03", "level04", "boss04"}));
 }
 
 // Every level of the build list runs from a start wave through two to four enemy
 // waves to its finish, and at each stand point the wave's enemies stand ahead of
-// the player, inside the narrow side-to-side view of the portrait camera.
+// the player, inside the narrow side-to-side view of the portrait camera (a boss
+// further off, on its tower).
 TEST_F(GameContentTest, EveryLevelLeadsThroughTwoToFourWavesOfEnemiesInViewToItsFinish) {
     ASSERT_TRUE(engine->Boot());
     Step();
@@ -108,7 +110,9 @@ TEST_F(GameContentTest, EveryLevelLeadsThroughTwoToFourWavesOfEnemiesInViewToIts
                 to.y = 0;
                 const float distance = Length(to);
                 EXPECT_GT(distance, 4.0f) << enemy->Object().Name();
-                EXPECT_LT(distance, 12.0f) << enemy->Object().Name();
+                // A boss stands on its tower across a chasm, out of rope reach: its throws are ridden back.
+                const auto* actor = dynamic_cast<const Actor*>(enemy.Get());
+                EXPECT_LT(distance, actor && actor->isBoss ? 26.0f : 12.0f) << enemy->Object().Name();
                 EXPECT_LT(std::acos(Dot(Normalize(to), ahead)), halfView) << enemy->Object().Name();
             }
         }

@@ -83,7 +83,7 @@ TEST(Autoplay, BotWinsTheFirstThreeLevelsInARow) {
 // hops only to route points that keep the fight in view, pulls an enemy that
 // announced a blow to break it off when no hop is in reach, and catches a
 // thrown crate or barrel in the air and pulls it back into its thrower.
-class LaterLevel : public ::testing::TestWithParam<const char*> {};
+class LaterLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LaterLevel, TheBotWinsItNearlyEveryTime) {
     constexpr int kAttempts = 3;
@@ -100,11 +100,19 @@ TEST_P(LaterLevel, TheBotWinsItNearlyEveryTime) {
     EXPECT_GE(wins, kAttempts - 1) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Autoplay, LaterLevel,
-                         ::testing::Values("level01", "level02", "level03", "level04", "level05", "level06",
-                                           "level07", "level08", "boss01_boss_slot", "boss02_boss_slot",
-                                           "boss03_boss_slot"),
-                         [](const ::testing::TestParamInfo<const char*>& level) { return std::string(level.param); });
+/// Every level scene of the build list (all but the start-up scene), read when the tests are listed.
+std::vector<std::string> ShippedLevels() {
+    std::vector<tethrix::platform::ContentError> errors;
+    auto list = tethrix::platform::ContentLibrary(TETHRIX_CONTENT_DIR).ReadBuildList(errors);
+    std::vector<std::string> names;
+    if (list)
+        for (std::size_t i = 1; i < list->scenes.size(); ++i)
+            names.push_back(std::filesystem::path(list->scenes[i]).stem().string());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Autoplay, LaterLevel, ::testing::ValuesIn(ShippedLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& level) { return level.param; });
 
 // The bot plays the same way every time under the same seed; a scene played
 // alone (no level loader, no end windows) reports no level counter.
@@ -123,10 +131,10 @@ TEST(Autoplay, TheBotWinsTheFightSceneTheSameWayUnderOneSeed) {
 }
 
 // Winning every attempt as the developer win button does walks the build list
-// in the loader's order, boss slot at every fourth level; analytics sees every
+// in the loader's order, a boss level at every fourth; analytics sees every
 // start, and a win on every level that ends with the window set.
 TEST(Autoplay, WinningWalksTheBuildListInLevelOrder) {
-    const int attempts = 9;
+    const int attempts = 16;
     const auto list = BundledBuildList();
     const auto scenes = ScenesOfWonLevels(list, attempts + 1);
     RunResult r = RunTethrix({"--headless", "--autoplay", "win", "--attempts", std::to_string(attempts), "--data-dir",
@@ -148,7 +156,8 @@ TEST(Autoplay, WinningWalksTheBuildListInLevelOrder) {
     }
     EXPECT_EQ(r.LinesStartingWith("Analytics - LevelStart: ").size(), static_cast<std::size_t>(attempts)) << r.output;
     EXPECT_EQ(r.LinesStartingWith("Analytics - LevelWin: ").size(), windowWins) << r.output;
-    EXPECT_EQ(r.LinesStartingWith("Analytics - LevelStart: currentLevel: 9 ").size(), 1u) << r.output;
+    EXPECT_EQ(r.LinesStartingWith("Analytics - LevelStart: currentLevel: " + std::to_string(attempts) + " ").size(), 1u)
+        << r.output;
     EXPECT_TRUE(r.LinesStartingWith("error:").empty()) << r.output;
 }
 
