@@ -3,6 +3,7 @@
 // physics and its navigation mesh is built. Goal: at most 50 ms (median).
 
 #include "app/GameTypes.h"
+#include "platform/content/ContentSceneProvider.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
@@ -30,9 +31,10 @@ std::unique_ptr<Engine> HeadlessEngine() {
 }
 
 // Each iteration loads the next level scene of the build list (every scene
-// after the start-up scene, in turn) over the one before it, as a restart or
-// the next level does. The counters give the median and the slowest load.
-void BM_LoadLevelScene(benchmark::State& state) {
+// after the start-up scene, in turn, or with `bossesOnly` the boss scenes) over
+// the one before it, as a restart or the next level does. The counters give the
+// median and the slowest load.
+void LoadScenes(benchmark::State& state, bool bossesOnly) {
     std::unique_ptr<Engine> engine = HeadlessEngine();
     if (!engine || !engine->Boot()) {
         state.SkipWithError("the bundled content did not start");
@@ -40,10 +42,11 @@ void BM_LoadLevelScene(benchmark::State& state) {
     }
     Log::SetConsole(false);  // a scene load's log lines are not part of what is measured
     World& world = engine->GetWorld();
-    const int levels = world.SceneCount() - 1;
+    const int first = bossesOnly ? engine->Scenes().FirstBossIndex() : 1;
+    const int levels = world.SceneCount() - first;
     std::vector<double> seconds;
     for (auto _ : state) {
-        const int index = 1 + static_cast<int>(seconds.size() % static_cast<std::size_t>(levels));
+        const int index = first + static_cast<int>(seconds.size() % static_cast<std::size_t>(levels));
         const auto start = std::chrono::steady_clock::now();
         if (!world.LoadSceneNow(index)) {
             state.SkipWithError("a level scene did not load");
@@ -60,9 +63,13 @@ void BM_LoadLevelScene(benchmark::State& state) {
     std::sort(seconds.begin(), seconds.end());
     state.counters["median_ms"] = seconds[seconds.size() / 2] * 1000;
     state.counters["max_ms"] = seconds.back() * 1000;
-    state.SetLabel(std::to_string(levels) + " level scenes");
+    state.SetLabel(std::to_string(levels) + (bossesOnly ? " boss scenes" : " level scenes"));
 }
 
+void BM_LoadLevelScene(benchmark::State& state) { LoadScenes(state, false); }
+void BM_LoadBossScene(benchmark::State& state) { LoadScenes(state, true); }
+
 BENCHMARK(BM_LoadLevelScene)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadBossScene)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

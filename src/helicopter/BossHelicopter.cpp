@@ -3,6 +3,7 @@
 #include "helicopter/HelicopterMath.h"
 #include "objects/ITossedDamageble.h"
 #include "objects/TossShardLogic.h"
+#include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/TweenSystem.h"
@@ -79,6 +80,7 @@ void BossHelicopter::Crash() {
             damageble->TossDamage(TossDamageData(platform::Normalize(backward), {}, kStrikeForce));
         }
     }
+    platform::Log::Debug("Helicopter: " + Object().Name() + " crashed");
     EndToss();
     OnBlowUp.Raise();
 }

@@ -7,6 +7,7 @@
 #include "objects/ITossedDamageble.h"
 #include "objects/TossShardLogic.h"
 #include "platform/physics/Collision.h"
+#include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/Ease.h"
@@ -118,6 +119,7 @@ void Helicopter::OnCollisionBegin(const platform::Collision& collision) {
 
 void Helicopter::EndToss() {
     if (!Object().ActiveInHierarchy()) return;
+    platform::Log::Debug("Helicopter: " + Object().Name() + " crashed");
     canCheckCollision = false;
     const platform::Transform& t = GetTransform();
     if (platform::SceneObject* copy = platform::Instantiate(tossShardLogicPrefab, t.Position(), t.Rotation())) {

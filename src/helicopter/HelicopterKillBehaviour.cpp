@@ -2,6 +2,7 @@
 
 #include "flow/GameLoop.h"
 #include "helicopter/BossHelicopter.h"
+#include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "player/Player.h"
@@ -24,6 +25,7 @@ void HelicopterKillBehaviour::Kill() { StartTask(Launch()); }
 platform::FrameTask HelicopterKillBehaviour::Launch() {
     co_await platform::WaitSeconds{kLaunchDelay};
     const int targets = static_cast<int>(helicopterTargets.size());
+    platform::Log::Debug(platform::Format("Helicopters: a squadron of {} flies in", _helicopters.size()));
     for (platform::Handle<BossHelicopter>& helicopter : _helicopters) {
         if (!helicopter) continue;
         const int index = platform::Random::Range(0, targets);
@@ -36,6 +38,7 @@ platform::FrameTask HelicopterKillBehaviour::Launch() {
 void HelicopterKillBehaviour::AddCounter() {
     ++helicopterwaitCounter;
     if (static_cast<std::size_t>(helicopterwaitCounter) != _helicopters.size()) return;
+    platform::Log::Debug("Helicopters: the squadron dives");
     Player::Instance().StopNavMeshMove();
     for (platform::Handle<BossHelicopter>& helicopter : _helicopters)
         if (helicopter) helicopter->ContinueAttack();
