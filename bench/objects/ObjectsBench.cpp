@@ -7,24 +7,15 @@
 // Counter worst_next_ms: the slowest of the 30 frames after it, while the pieces
 // fall among the flights (no hitch once things have shattered).
 
-#include "app/GameTypes.h"
+#include "../LevelSubsystems.h"
 #include "objects/ShatterObject.h"
 #include "objects/TossObject.h"
 #include "objects/TossObjectPresenter.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/engine/Engine.h"
-#include "platform/haptics/HapticsRecorder.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerCollisionMatrix.h"
 #include "platform/physics/PhysicsSettings.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/Preferences.h"
-#include "platform/prefs/PreferencesStore.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/tween/TweenSystem.h"
 #include "player/Player.h"
 
 #include <benchmark/benchmark.h>
@@ -51,15 +42,7 @@ constexpr int kFramesAfter = 30;
 /// The level's objects in a world of their own: the player, the ground, the pool and its throws.
 struct TossFight {
     TossFight() : content(TETHRIX_CONTENT_DIR) {
-        world.AddSubsystem<Preferences>(PreferencesStore());
-        world.AddSubsystem<HapticsRecorder>();
-        world.AddSubsystem<PhysicsWorld>(world);
-        AnimationSystem::Of(world);
-        TweenSystem::Of(world);
-        world.AddSubsystem<RenderSystem>(world);
-        ComponentRegistry& registry = ComponentRegistry::Instance();
-        Engine::RegisterEngineTypes(registry);
-        app::RegisterGameTypes(registry);
+        bench::InstallLevelSubsystems(world);
 
         std::vector<ContentError> errors;
         std::vector<TemplateRef> throwables = {content.LoadTemplate("templates/toss_crate.json", errors),
