@@ -1,11 +1,8 @@
-#include "app/GameTypes.h"
 #include "objects/DefaultTossBehaviour.h"
 #include "objects/LinkTossBehaviour.h"
 #include "objects/TossObject.h"
-#include "objects/TossObjectPresenter.h"
-#include "platform/content/ComponentRegistry.h"
+#include "objects/TossPresenterFixture.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsTestWorld.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/PreferencesStore.h"
@@ -24,19 +21,11 @@ using platform::Vector3;
 class TossObjectTest : public testing::PhysicsTestWorld {
 protected:
     TossObjectTest() : content(GAME_CONTENT_DIR) {
-        platform::ComponentRegistry::Instance().RegisterAll(
-            {platform::Engine::RegisterEngineTypes, app::RegisterGameTypes});
         world.AddSubsystem<platform::Preferences>(platform::PreferencesStore());
         player = Make("Player")->AddComponent<Player>();
         player->health = 100;
         player->GetTransform().SetPosition({0, 1, 0});
-        std::vector<platform::ContentError> errors;
-        platform::TemplateRef crate = content.LoadTemplate("templates/toss_crate.json", errors);
-        for (const auto& error : errors) ADD_FAILURE() << error.ToString();
-        world.BeginConstruction();
-        presenter = Make("TossObjectPresenter")->AddComponent<TossObjectPresenter>();
-        presenter->_tossObjects = {crate};
-        world.EndConstruction();
+        presenter = testing::MakeCratePresenter(world, content);
     }
 
     /// A crate from the pool thrown from 5 units ahead so that it lands `miss` units beside the player.
