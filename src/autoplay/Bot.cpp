@@ -478,7 +478,7 @@ bool Bot::ThrowComing() const {
     const Vector3 at = player->GetTransform().Position();
     for (TossObject* object : Flying()) {
         std::optional<Vector3> end = object->FlightEnd();
-        if (object->CanDamage() && end && object->SecondsToLanding() <= kDangerSeconds &&
+        if (object->CanDamage() && end && object->SecondsToLanding() <= kThrowDangerSeconds &&
             platform::Distance(*end, at) < TossObject::kHurtDistance)
             return true;
     }
@@ -564,7 +564,9 @@ void Bot::Update() {
     aimedThisSearch_.clear();
     const bool headNext = RopeController::IsHead();
     std::vector<Actor*> enemies = WaveEnemies(*player);
-    if (headNext && (BlowComing(now) || ThrowComing())) {
+    // A throw caught in the air goes back into its thrower: the blow that comes from it is gone as well.
+    const std::optional<Aim> catchAim = headNext ? CatchTarget(*camera, hand) : std::nullopt;
+    if (headNext && (BlowComing(now) || (ThrowComing() && !catchAim))) {
         if (std::optional<Aim> hop = HopTarget(*camera, *player, enemies)) {
             TapAt(*hop, "hop to a route point");
             return;
@@ -578,9 +580,8 @@ void Bot::Update() {
     const std::vector<Actor*> striking = Striking(now, enemies);
     std::optional<Aim> aim;
     if (headNext) aim = InterruptTarget(*camera, striking, hand, nullptr);
-    // A throw caught in the air goes back into its thrower: the blow that comes from it is gone as well.
-    if (!aim && headNext && (aim = CatchTarget(*camera, hand))) {
-        TapAt(*aim, "head rope");
+    if (!aim && catchAim) {
+        TapAt(*catchAim, "head rope");
         return;
     }
     // A gas tank pulled into a group blasts every enemy of it at once.

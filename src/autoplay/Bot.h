@@ -69,6 +69,11 @@ public:
     /// A flying object is caught only with this much of its flight left: the head rope,
     /// the reload gate and the trail rope have to be done before it lands.
     static constexpr float kCatchSeconds = 1.6f;
+    /// A throw that will land by the player and cannot be caught counts as a coming blow this
+    /// many seconds ahead: a half-fired pair may have to be finished first (one tap interval),
+    /// the rope to a ledge flies up to 0.9 s, the hop has to start before the object lands, and
+    /// the closer the object comes the likelier it stands in the way of that rope.
+    static constexpr double kThrowDangerSeconds = 4.0;
 
     Bot(platform::World& world, platform::InputSystem& input) : world_(world), input_(input) {}
 
