@@ -4,8 +4,10 @@
 // object's position every step - the mesh surface, about a cell above the
 // floor, raised by baseOffset - and turns it along its velocity when
 // updateRotation is on. Moving the object from elsewhere puts the agent where
-// it was moved. Disabling the component takes the agent off the mesh and
-// forgets its path; enabling puts it on the mesh where its object stands.
+// it was moved; moved off the mesh, it stands still until its object is back
+// near it. Disabling the component takes the agent off the mesh and forgets
+// its path; enabling puts it on the mesh where its object stands, or, when that
+// is off the mesh, on the nearest mesh point a few units away (with a warning).
 //
 // Off-mesh links: the agent walks up to a link's start and then stands on the
 // link (IsOnOffMeshLink). With autoTraverseOffMeshLink it crosses at its
@@ -85,6 +87,8 @@ private:
     // Steps, called by the system around the crowd update.
     void Place(const Vector3& meshPoint);
     void PlaceAtObject();
+    /// PlaceAtObject, or the nearest mesh point a few units off.
+    void PlaceOnSwitchOn();
     void Unplace();
     void BeforeCrowdStep(float dt);
     void AfterCrowdStep(float dt);
