@@ -19,9 +19,6 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 /// How far from the mesh an agent may be put and still be snapped onto it.
 constexpr Vector3 kPlacementExtents{1.0f, 1.0f, 1.0f};
-/// How far an agent switched on off the mesh looks for it to be put back on
-/// (a ledge above the walkway, a spot a hop or a pull left it at).
-constexpr Vector3 kSwitchOnExtents{3.0f, 8.0f, 3.0f};
 /// Vertical tolerance of the on-the-mesh test.
 constexpr float kOnMeshHeight = 0.5f;
 /// The crowd only eases into its goal; this close, the agent steps onto it.
@@ -67,7 +64,6 @@ void NavMeshAgent::OnEnable() {
         Log::Error(Format("NavMeshAgent on '{}': the world has no navigation system", Object().Name()));
         return;
     }
-    warnedOffMesh_ = false;
     system_->AddAgent(*this);
 }
 
@@ -86,7 +82,8 @@ void NavMeshAgent::Place(const Vector3& meshPoint) {
     if (!mesh || !system_->Crowd()) return;
     auto hit = mesh->FindNearest(meshPoint, kPlacementExtents);
     if (!hit) {
-        // Once per stay off the mesh: it is tried again at every step.
+        // Once per stay off the mesh (it is tried again at every step, and an
+        // owner may switch it off and on again every frame meanwhile).
         if (!warnedOffMesh_)
             Log::Warning(Format("NavMeshAgent on '{}': not close enough to the navigation mesh; it stands still "
                                 "until its object is back near the mesh",
@@ -110,23 +107,6 @@ void NavMeshAgent::Place(const Vector3& meshPoint) {
 }
 
 void NavMeshAgent::PlaceAtObject() { Place(GetTransform().Position() - vec::Up * baseOffset); }
-
-void NavMeshAgent::PlaceOnSwitchOn() {
-    const Vector3 at = GetTransform().Position() - vec::Up * baseOffset;
-    const NavMesh* mesh = system_ ? system_->Mesh() : nullptr;
-    if (!mesh || mesh->FindNearest(at, kPlacementExtents)) {
-        Place(at);
-        return;
-    }
-    auto hit = mesh->FindNearest(at, kSwitchOnExtents);
-    if (!hit) {
-        Place(at);  // says that it is off the mesh
-        return;
-    }
-    Log::Warning(Format("NavMeshAgent on '{}': switched on {:.1f} units off the navigation mesh; put on its nearest point",
-                        Object().Name(), Distance(at, hit->position)));
-    Place(hit->position);
-}
 
 void NavMeshAgent::Unplace() {
     if (crowdIndex_ >= 0 && system_ && system_->Crowd()) system_->Crowd()->removeAgent(crowdIndex_);

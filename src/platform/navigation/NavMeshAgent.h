@@ -6,8 +6,8 @@
 // updateRotation is on. Moving the object from elsewhere puts the agent where
 // it was moved; moved off the mesh, it stands still until its object is back
 // near it. Disabling the component takes the agent off the mesh and forgets
-// its path; enabling puts it on the mesh where its object stands, or, when that
-// is off the mesh, on the nearest mesh point a few units away (with a warning).
+// its path; enabling puts it on the mesh where its object stands, or, when
+// that is off the mesh, says so (a warning) and waits in the same way.
 //
 // Off-mesh links: the agent walks up to a link's start and then stands on the
 // link (IsOnOffMeshLink). With autoTraverseOffMeshLink it crosses at its
@@ -87,8 +87,6 @@ private:
     // Steps, called by the system around the crowd update.
     void Place(const Vector3& meshPoint);
     void PlaceAtObject();
-    /// PlaceAtObject, or the nearest mesh point a few units off.
-    void PlaceOnSwitchOn();
     void Unplace();
     void BeforeCrowdStep(float dt);
     void AfterCrowdStep(float dt);

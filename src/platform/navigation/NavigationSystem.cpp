@@ -124,7 +124,7 @@ void NavigationSystem::SyncLinkActivation() {
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {
     agents_.push_back(&agent);
-    if (crowd_) agent.PlaceOnSwitchOn();
+    if (crowd_) agent.PlaceAtObject();
 }
 
 void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {

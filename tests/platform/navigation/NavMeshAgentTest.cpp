@@ -202,33 +202,24 @@ TEST_F(NavMeshAgentTest, FollowsItsObjectWhenOthersMoveIt) {
     EXPECT_NEAR(agent->GetTransform().Position().z, 0, 0.05f);
 }
 
-// Switched on a few units off the mesh (on a ledge), the agent is put on the
-// mesh below and says so; too far off, it says that it is not on the mesh,
-// and it is on again as soon as its object is brought back near it.
-TEST_F(NavMeshAgentTest, SwitchedOnOffTheMeshItIsPutBackOnOrSaysSo) {
+// Switched on off the mesh (up on a ledge), the agent says so, once however
+// often it is switched on there, refuses destinations, and is on the mesh
+// again at the first step after its object is brought back near it.
+TEST_F(NavMeshAgentTest, SwitchedOnOffTheMeshItSaysSoAndIsBackOnOnceItsObjectIs) {
     BuildPlane();
     NavMeshAgent* agent = MakeAgent({0, 0, 0});
-    agent->SetEnabled(false);
-    agent->GetTransform().SetPosition({2, 4, 1});
-    agent->SetEnabled(true);
-    EXPECT_TRUE(agent->IsOnNavMesh());
-    EXPECT_NEAR(agent->GetTransform().Position().y, 0, 0.25f);
-    const auto put = log.StartingWith("NavMeshAgent on 'Agent': switched on 3.");
-    ASSERT_EQ(put.size(), 1u);
-    EXPECT_NE(put[0].find(" units off the navigation mesh; put on its nearest point"), std::string::npos) << put[0];
-    EXPECT_TRUE(agent->SetDestination({5, 0, 5}));
-
-    for (int round = 0; round < 2; ++round) {  // said again each time it is switched on off the mesh
+    for (int round = 0; round < 2; ++round) {
         agent->SetEnabled(false);
-        agent->GetTransform().SetPosition({40, 0, 40});
+        agent->GetTransform().SetPosition({2, 4, 1});
         agent->SetEnabled(true);
         EXPECT_FALSE(agent->IsOnNavMesh());
         EXPECT_FALSE(agent->SetDestination({5, 0, 5}));
         StepSeconds(0.2f);
+        EXPECT_EQ(agent->GetTransform().Position(), (Vector3{2, 4, 1})) << "it stands still";
     }
     EXPECT_EQ(log.Count("NavMeshAgent on 'Agent': not close enough to the navigation mesh; it stands still until its "
                         "object is back near the mesh"),
-              2);
+              1);
 
     agent->GetTransform().SetPosition({1, 0, 1});
     StepSeconds(0.05f);
