@@ -43,8 +43,9 @@ std::string UsageText() {
            "  --window WxH           window size in pixels (default 540x960)\n"
            "  --screenshot FILE      render, write the last frame as PNG, exit (with --frames)\n"
            "  --tap T:X,Y            tap at window pixel X,Y at game second T (repeatable)\n"
-           "  --autoplay MODE        play by itself: bot (plays for real by taps), win or lose\n"
-           "                         (ends every attempt as the developer win / lose button does)\n"
+           "  --autoplay MODE        play by itself: bot (plays for real by taps), random\n"
+           "                         (random taps at random moments), win or lose (ends\n"
+           "                         every attempt as the developer win / lose button does)\n"
            "  --attempts N           with --autoplay: exit after N level attempts (see docs/autoplay.md)\n"
            "  --validate             check every content file and exit\n"
            "  --verbose              show debug log lines\n";
@@ -94,7 +95,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.taps.push_back(tap);
         } else if (a == "--autoplay") {
             auto mode = value(v) ? autoplay::ParseAutoplayMode(v) : std::nullopt;
-            if (!mode) return fail("--autoplay needs bot, win or lose");
+            if (!mode) return fail("--autoplay needs bot, random, win or lose");
             o.autoplay = *mode;
         } else if (a == "--attempts") {
             int n = 0;

@@ -19,7 +19,7 @@ std::string AttemptReport::Line() const {
 
 Autoplay::Autoplay(platform::World& world, platform::InputSystem& input, AutoplayMode mode,
                    std::optional<int> attempts)
-    : world_(world), input_(input), mode_(mode), attempts_(attempts), bot_(world, input) {}
+    : world_(world), input_(input), mode_(mode), attempts_(attempts), bot_(world, input), randomTaps_(world, input) {}
 
 void Autoplay::BeginAttempt(GameLoop& gameLoop) {
     gameLoop_ = &gameLoop;
@@ -33,6 +33,7 @@ void Autoplay::BeginAttempt(GameLoop& gameLoop) {
     gameLoop.OnWinGame.Add(this, [this] { EndAttempt(Verdict::Win); });
     gameLoop.OnLoseGame.Add(this, [this] { EndAttempt(Verdict::Lose); });
     if (mode_ == AutoplayMode::Bot) bot_.BeginAttempt();
+    if (mode_ == AutoplayMode::Random) randomTaps_.BeginAttempt();
 }
 
 void Autoplay::EndAttempt(Verdict verdict) {
@@ -64,9 +65,10 @@ void Autoplay::PressEndButton() {
 void Autoplay::BeforeFrame() {
     if (Done()) return;
     if (!gameLoop_) {
-        // The scene of the last attempt is gone: that attempt is closed.
-        if (phase_ == Phase::Pressed) ++closed_;
-        if (phase_ != Phase::NoLevel && phase_ != Phase::Pressed)
+        // The scene of the last attempt is gone: that attempt is closed (a
+        // random tap may have pressed the end button before the autoplay did).
+        if (phase_ == Phase::Pressed || phase_ == Phase::Ended) ++closed_;
+        if (phase_ == Phase::Starting || phase_ == Phase::Playing)
             platform::Log::Warning("Autoplay: a level scene ended before its verdict");
         phase_ = Phase::NoLevel;
         if (Done()) return;
@@ -75,6 +77,7 @@ void Autoplay::BeforeFrame() {
     }
     GameLoop& gameLoop = *gameLoop_;
     const double now = world_.GetClock().time;
+    if (mode_ == AutoplayMode::Random) randomTaps_.Update();
     switch (phase_) {
         case Phase::NoLevel:
             break;

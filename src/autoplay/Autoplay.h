@@ -5,7 +5,8 @@
 // the end window's (or screen's) button; it is closed when that press has led
 // to the next scene load. Per attempt:
 //  1. a tap on the play area starts play (the launcher's first tap);
-//  2. play: the bot fights (Bot), or the attempt is ended at once the way the
+//  2. play: the bot fights (Bot), random taps land (RandomTaps, from the load
+//     to the scene's end), or the attempt is ended at once the way the
 //     developer win / lose buttons end it;
 //  3. at the verdict one report line is logged (see AttemptReport::Line);
 //  4. once the victory / losing window or the win / lose screen shows its
@@ -16,6 +17,7 @@
 #include "autoplay/AutoplayMode.h"
 #include "autoplay/Bot.h"
 #include "autoplay/EndLevelButton.h"
+#include "autoplay/RandomTaps.h"
 #include "platform/base/Handle.h"
 #include "platform/base/Trackable.h"
 #include "platform/input/InputSystem.h"
@@ -76,6 +78,7 @@ private:
     AutoplayMode mode_;
     std::optional<int> attempts_;
     Bot bot_;
+    RandomTaps randomTaps_;
 
     platform::Handle<GameLoop> gameLoop_;  ///< the level scene now played; empty between scenes
     Phase phase_ = Phase::NoLevel;

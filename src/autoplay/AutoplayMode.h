@@ -11,9 +11,10 @@ enum class AutoplayMode {
     Bot,   ///< the bot plays for real, by taps at screen points
     Win,   ///< every attempt is ended as the developer win button ends it
     Lose,  ///< every attempt is ended as the developer lose button ends it
+    Random,  ///< random taps at random moments, as a careless player makes them
 };
 
-/// "bot", "win" or "lose"; empty for anything else.
+/// "bot", "win", "lose" or "random"; empty for anything else.
 std::optional<AutoplayMode> ParseAutoplayMode(std::string_view text);
 std::string_view AutoplayModeName(AutoplayMode mode);
 

@@ -3,6 +3,8 @@
 #include "platform/scene/Time.h"
 #include "player/Player.h"
 
+#include <utility>
+
 namespace tethrix {
 
 namespace {
@@ -30,22 +32,29 @@ void Enemy::CallbacksInitialize() {
     }
     _aliveBodyPart.OnDisconnecedLeg.Add(this, [this] {
         DisableStomping();
-        _stompingJumpLoop = StartTask(StompingJump());
+        StartLoop(_stompingJumpLoop, StompingJump());
     });
     _aliveBodyPart.OnFootHit.Add(this, [this](bool) {
         StopAttack();
-        _stompingLoop = StartTask(Stomping());
+        StartLoop(_stompingLoop, Stomping());
     });
+}
+
+void Enemy::StartLoop(platform::TaskHandle& loop, platform::FrameTask task) {
+    // Two loops of one kind would stomp twice as often, and the second one
+    // would outlive the stop of the first.
+    StopLoop(loop);
+    loop = StartTask(std::move(task));
 }
 
 void Enemy::Aggro() {
     StompingEnemy::Aggro();
-    _stompingLoop = StartTask(Stomping());
+    StartLoop(_stompingLoop, Stomping());
 }
 
 void Enemy::Attack() {
     if (_isEnemyDead) return;
-    _stompingLoop = StartTask(Stomping());
+    StartLoop(_stompingLoop, Stomping());
 }
 
 platform::FrameTask Enemy::Stomping() {
@@ -93,9 +102,9 @@ void Enemy::LoseControl() {
     StopLoop(_stompingJumpLoop);
     StopLoop(_stompingLoop);
     if (_aliveBodyPart.legCount < 2)
-        _stompingJumpLoop = StartTask(StompingJump());
+        StartLoop(_stompingJumpLoop, StompingJump());
     else
-        _stompingLoop = StartTask(Stomping());
+        StartLoop(_stompingLoop, Stomping());
 }
 
 void Enemy::Dead() {

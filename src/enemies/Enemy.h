@@ -41,6 +41,8 @@ private:
     platform::FrameTask StompingJump();
     void DisableStomping();
     void StopLoop(platform::TaskHandle& loop);
+    /// Stops the loop `loop` holds, if it runs, then starts `task` in its place.
+    void StartLoop(platform::TaskHandle& loop, platform::FrameTask task);
 
     platform::Handle<EnemyStompingCallback> _stompingCallback;
     platform::Handle<EnemyStompingJumpCallback> _stompingJumpCallback;

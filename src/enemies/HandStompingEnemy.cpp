@@ -30,7 +30,11 @@ void HandStompingEnemy::Aggro() {
     Attack();
 }
 
-void HandStompingEnemy::Attack() { stompingHandLoop = StartTask(StompingHand()); }
+void HandStompingEnemy::Attack() {
+    // One strike loop at a time (a tug that ended before the wave woke it has started one already).
+    if (stompingHandLoop) StopTask(stompingHandLoop);
+    stompingHandLoop = StartTask(StompingHand());
+}
 
 platform::FrameTask HandStompingEnemy::StompingHand() {
     while (true) {

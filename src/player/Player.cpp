@@ -116,49 +116,77 @@ platform::FrameTask Player::Walk() {
     TryDisableLookTarget(false);
     if (isNavMehMoveStopped) co_return;
     co_await platform::WaitSeconds{moveDelay};
-
     moveDelay = 1;
-    if (_pointLinkMover) co_await _pointLinkMover->TryReturnMove();
 
-    TryDisableLookTarget(true);
-    GetOffLinkPoint();
-    currentWave = WaveController::Instance().GetCurrentWave();
-    if (!currentWave) co_return;
-    const Handle<SceneObject> wavePoint = currentWave->WavePoint();
-    if (!wavePoint || !navMeshAgent) {
-        platform::Log::Error("Player: cannot walk to the next wave (no stand point or no navigation agent)");
-        co_return;
-    }
-    navMeshAgent->SetEnabled(true);
-    navMeshAgent->SetStopped(false);
-    StopTask(rotateLoop);
-    navMeshAgent->SetDestination(wavePoint->GetTransform().Position());
-    if (_agentLinkMover) _agentLinkMover->SetTarget(wavePoint);
-    co_await platform::NextFrame{};
+    // A hop to a route point takes the player off the way: the agent is
+    // switched off for it (both would move the player), and once the hop is
+    // over the walk starts again from where the player has landed.
+    while (true) {
+        while (IsHopping()) co_await platform::NextFrame{};
+        if (_pointLinkMover) co_await _pointLinkMover->TryReturnMove();
+        if (IsHopping()) continue;
 
-    Transform& self = GetTransform();
-    while (wavePoint && navMeshAgent) {
-        if (mainHandAnimator) mainHandAnimator->SetBool(WalkHash, true);
-        const Transform& point = wavePoint->GetTransform();
-        Vector3 target = point.Position() - point.Up() * 10.0f;
-        target.y = self.Position().y;
-        if (!_agentLinkMover || !_agentLinkMover->IsJumped()) {
-            self.SetRotation(platform::Slerp(self.Rotation(), platform::LookRotation(target - self.Position()),
-                                             5.0f * platform::Time::Delta()));
+        TryDisableLookTarget(true);
+        GetOffLinkPoint();
+        currentWave = WaveController::Instance().GetCurrentWave();
+        if (!currentWave) co_return;
+        const Handle<SceneObject> wavePoint = currentWave->WavePoint();
+        if (!wavePoint || !navMeshAgent) {
+            platform::Log::Error("Player: cannot walk to the next wave (no stand point or no navigation agent)");
+            co_return;
         }
-        if (navMeshAgent->RemainingDistance() < kArrivalDistance) {
-            if (mainHandAnimator) mainHandAnimator->SetBool(WalkHash, false);
-            navMeshAgent->SetStopped(true);
-            navMeshAgent->SetEnabled(false);
-            platform::Log::Debug("Player: arrived at " + wavePoint->Name());
-            if (currentWave) currentWave->ActiveWave();
-            WaveController::Instance().DespawnPreviousWave();
-            Stop(*this, rotateLoop);
-            rotateLoop = StartTask(RotateToWavePoint(wavePoint));
+        navMeshAgent->SetEnabled(true);
+        navMeshAgent->SetStopped(false);
+        StopTask(rotateLoop);
+        if (_agentLinkMover) _agentLinkMover->SetTarget(wavePoint);
+        if (!navMeshAgent->SetDestination(wavePoint->GetTransform().Position())) {
+            // Better a step out of the way than a wave that never starts.
+            platform::Log::Warning("Player: no way over the navigation mesh to " + wavePoint->Name() +
+                                   "; the player is put there");
+            if (!navMeshAgent->Warp(wavePoint->GetTransform().Position()))
+                GetTransform().SetPosition(wavePoint->GetTransform().Position());
+            Arrive(wavePoint);
             co_return;
         }
         co_await platform::NextFrame{};
+
+        Transform& self = GetTransform();
+        while (wavePoint && navMeshAgent && !IsHopping()) {
+            if (mainHandAnimator) mainHandAnimator->SetBool(WalkHash, true);
+            const Transform& point = wavePoint->GetTransform();
+            Vector3 target = point.Position() - point.Up() * 10.0f;
+            target.y = self.Position().y;
+            if (!_agentLinkMover || !_agentLinkMover->IsJumped()) {
+                self.SetRotation(platform::Slerp(self.Rotation(), platform::LookRotation(target - self.Position()),
+                                                 5.0f * platform::Time::Delta()));
+            }
+            if (navMeshAgent->RemainingDistance() < kArrivalDistance) {
+                Arrive(wavePoint);
+                co_return;
+            }
+            co_await platform::NextFrame{};
+        }
+        if (!wavePoint || !navMeshAgent) co_return;
+        platform::Log::Debug("Player: the walk to " + wavePoint->Name() + " waits for a hop");
+        StopWalking();
     }
+}
+
+bool Player::IsHopping() const { return _pointLinkMover && _pointLinkMover->IsHopping(); }
+
+void Player::StopWalking() {
+    if (mainHandAnimator) mainHandAnimator->SetBool(WalkHash, false);
+    navMeshAgent->SetStopped(true);
+    navMeshAgent->SetEnabled(false);
+}
+
+void Player::Arrive(const Handle<SceneObject>& wavePoint) {
+    StopWalking();
+    platform::Log::Debug("Player: arrived at " + wavePoint->Name());
+    if (currentWave) currentWave->ActiveWave();
+    WaveController::Instance().DespawnPreviousWave();
+    Stop(*this, rotateLoop);
+    rotateLoop = StartTask(RotateToWavePoint(wavePoint));
 }
 
 platform::FrameTask Player::RotateToWavePoint(Handle<SceneObject> wavePoint) {

@@ -134,6 +134,11 @@ private:
     platform::FrameTask ActivateFirstWave();
     platform::FrameTask WatchDistanceToBoss(platform::Handle<EnemyRange> enemyRange);
     platform::FrameTask Walk();
+    bool IsHopping() const;
+    /// Switches the agent off and the walk animation with it.
+    void StopWalking();
+    /// At the stand point: starts its wave and turns to face it.
+    void Arrive(const platform::Handle<platform::SceneObject>& wavePoint);
     platform::FrameTask RotateToWavePoint(platform::Handle<platform::SceneObject> wavePoint);
     platform::FrameTask LookTarget(platform::Handle<platform::SceneObject> lookTarget, float lookTargetDuration);
     platform::FrameTask ZeroRotate(float duration);

@@ -146,7 +146,10 @@ void Rope::GetCollision(const platform::Collision& other) {
     head->SetPosition(other.collider->ClosestPointOnBounds(GetTransform().Position()) + head->Up() * kSurfaceLift);
     if (!isParented) head->SetParent(&hitTransform, true);
 
-    if (isHead) controller.TrailRopeOutHand();
+    // Only the head rope the controller still holds is the one in hand: one
+    // it let go of (broken, or the player landed) must not take the hand from
+    // a newer head rope, as its distance check must not break the newer pair.
+    if (isHead && controller.headRope == this) controller.TrailRopeOutHand();
     MyVibration::Haptic(HapticKind::LightImpact);
     FxPresenter::Instance().SpawnDustParticle(
         platform::MoveTowards(contact, Player::Instance().RotateDeadObject().Position(), kDustTowardCamera));

@@ -50,7 +50,10 @@ platform::FrameTask AgentLinkMover::Parabola(platform::Handle<platform::NavMeshA
     platform::Log::Debug("AgentLinkMover: jump across an off-mesh link");
     OnStartJump.Raise();
     isJumped = true;
-    while (t < 1) {
+    // An agent switched off mid-jump has given the player to something else
+    // (a hop to a route point): the jump ends where it is, with no landing and
+    // no end of its own; that move's landing and end stand for them.
+    while (t < 1 && agent && agent->Enabled()) {
         const platform::Vector3 position = self.Position();
         if (_target) {
             const platform::Transform& target = _target->GetTransform();
@@ -73,7 +76,7 @@ platform::FrameTask AgentLinkMover::Parabola(platform::Handle<platform::NavMeshA
         co_await platform::NextFrame{};
     }
     isJumped = false;
-    OnFullEndJump.Raise();
+    if (t >= 1) OnFullEndJump.Raise();
 }
 
 platform::FrameTask AgentLinkMover::NormalSpeed(platform::Handle<platform::NavMeshAgent> agent) {

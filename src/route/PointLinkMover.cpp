@@ -42,6 +42,12 @@ platform::FrameTask PointLinkMover::TryReturnMove() {
 platform::FrameTask PointLinkMover::MoveToPoint(float height, platform::Handle<platform::SceneObject> destination) {
     platform::Log::Debug("PointLinkMover: hop to " + (destination ? destination->Name() : std::string("nowhere")) +
                          (currentLinkPoint ? " of " + currentLinkPoint->Object().Name() : std::string()));
+    // Counted down however the hop ends, also when its task is stopped.
+    struct Running {
+        int& count;
+        explicit Running(int& c) : count(c) { ++count; }
+        ~Running() { --count; }
+    } running(runningHops);
     OnStartMagnetic.Raise();
     platform::Transform& self = GetTransform();
     const platform::Vector3 start = self.Position();

@@ -28,6 +28,8 @@ public:
     bool IsMove() const { return isMove; }
     platform::Handle<LinkPoint> CurrentLinkPoint() const { return currentLinkPoint; }
     float ProgressMove() const { return progressMove; }
+    /// A hop (onto a point or a return hop) is running, before or after its landing moment.
+    bool IsHopping() const { return runningHops > 0; }
 
     /// Hops onto `p`, holding it; a hop still running is not stopped.
     void Move(platform::Handle<LinkPoint> p);
@@ -49,6 +51,7 @@ private:
     bool isMove = false;
     platform::Handle<LinkPoint> currentLinkPoint;
     float progressMove = 0;
+    int runningHops = 0;  ///< hops overlap when a new point is hooked mid-hop
 };
 
 }  // namespace tethrix

@@ -147,6 +147,70 @@ TEST_F(StompingEnemyTest, AFootHitRestartsTheStompFromItsFirstWait) {
     ASSERT_EQ(stomps.size(), 1u);
 }
 
+// Whatever starts the stomp loop while one runs, one loop stomps: every 4 to
+// 6 seconds, and not at all once the player has died.
+enum class LoopStart { Aggro, TugEnd, FootHit, LoseControl };
+
+std::string LoopStartName(LoopStart start) {
+    switch (start) {
+        case LoopStart::Aggro: return "Aggro";
+        case LoopStart::TugEnd: return "TugEnd";
+        case LoopStart::FootHit: return "FootHit";
+        case LoopStart::LoseControl: return "LoseControl";
+    }
+    return "";
+}
+
+class StompLoopStartTest : public StompingEnemyTest, public ::testing::WithParamInterface<LoopStart> {};
+
+TEST_P(StompLoopStartTest, StartingTheStompLoopWhileOneRunsLeavesOneLoop) {
+    auto* enemy = MakeEnemy<Enemy>();
+    Step();
+    // A foot pulled before the wave woke the enemy has started the loop already.
+    if (GetParam() == LoopStart::Aggro) enemy->HitLeg(true);
+    else enemy->Aggro();
+    StepSeconds(0.3f);
+    ASSERT_TRUE(enemy->IsStomping());
+
+    switch (GetParam()) {
+        case LoopStart::Aggro:
+            enemy->Aggro();
+            break;
+        case LoopStart::TugEnd: {
+            // A foot hit during the tug restarts the loop; the tug's end starts it again.
+            bool back = false;
+            enemy->ConfigurableAddForce({0, 0, 1}, MuscleBody(platform::kHead), 1, [&back] { back = true; });
+            StepSeconds(0.2f);
+            enemy->HitLeg(true);
+            for (int i = 0; i < 240 && !back; ++i) Step();
+            ASSERT_TRUE(back);
+            break;
+        }
+        case LoopStart::FootHit:
+            enemy->HitLeg(false);
+            break;
+        case LoopStart::LoseControl:
+            enemy->LoseControl();
+            StepSeconds(0.5f);
+            enemy->StandUp();
+            break;
+    }
+
+    const auto stomps = StateEntries(*enemy->GetAnimator(), "Stomp", 30);
+    ASSERT_GE(stomps.size(), 4u);
+    for (float gap : Gaps(stomps)) EXPECT_GE(gap, 4 - kSlack);
+
+    player->health = 1;
+    player->Hit(35);
+    ASSERT_TRUE(player->IsDead());
+    EXPECT_TRUE(StateEntries(*enemy->GetAnimator(), "Stomp", 12).empty()) << "no stomp after the player's death";
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileALoopRuns, StompLoopStartTest,
+                         ::testing::Values(LoopStart::Aggro, LoopStart::TugEnd, LoopStart::FootHit,
+                                           LoopStart::LoseControl),
+                         [](const ::testing::TestParamInfo<LoopStart>& start) { return LoopStartName(start.param); });
+
 TEST_F(StompingEnemyTest, LosingControlRestartsTheLoopThatFitsTheLegs) {
     for (bool oneLeg : {false, true}) {
         auto* enemy = MakeEnemy<Enemy>();

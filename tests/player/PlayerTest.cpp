@@ -8,6 +8,7 @@
 #include "route/Wave.h"
 #include "route/WaveController.h"
 
+#include <string>
 #include <vector>
 
 using namespace tethrix;
@@ -277,6 +278,55 @@ TEST_F(PlayerWaveTest, AWaveEndingWhileThePlayerIsOnAGroundPointWalksOnAtOnce) {
     EXPECT_EQ(listener->leftLinkPoints[0], spot);
     for (int i = 0; i < 600 && player->IsWalking(); ++i) Step();
     EXPECT_EQ(hops, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A route point hooked while the player walks to the next stand: the walk
+// waits for the hop (the agent is switched off, not left to fight it), then
+// goes on from the ledge, down its return point, and the next wave starts.
+TEST_F(PlayerWaveTest, AHopDuringTheWalkPausesItAndTheWalkGoesOnAfterIt) {
+    LinkPoint* ledge = MakeLinkPoint({-4, 4, 3}, {0, 2, 8}, Vector3{-4, 0, 1});
+    int arrived = 0, hops = 0;
+    nextWave->OnActiveWave.Add(listener, [&arrived] { ++arrived; });
+    mover->OnStartMagnetic.Add(listener, [&hops] { ++hops; });
+    GameLoop::Instance().StartGame();
+    Step(3);
+    StepSeconds(0.4f);
+    ASSERT_TRUE(player->IsWalking());
+    player->MoveToLinkPoint(ledge, 0);
+    Step();
+    EXPECT_FALSE(agent->Enabled()) << "the hop moves the player alone";
+    StepSeconds(PointLinkMover::kHopDuration);
+    EXPECT_NEAR(player->GetTransform().Position().y, 4, 0.3f) << "up on the ledge";
+
+    for (int i = 0; i < 900 && player->IsWalking(); ++i) Step();
+    ASSERT_FALSE(player->IsWalking());
+    EXPECT_EQ(arrived, 1);
+    EXPECT_EQ(hops, 2) << "onto the ledge and down again";
+    Vector3 offStand = player->GetTransform().Position() - stand1->GetTransform().Position();
+    offStand.y = 0;
+    EXPECT_LT(Length(offStand), 0.05f);
+    for (const std::string& line : log.Problems())
+        EXPECT_EQ(line.find("navigation mesh"), std::string::npos) << line;
+}
+
+// A stand point the agent cannot reach: the player is put there rather than
+// left where it stands with a wave that starts far away.
+TEST_F(PlayerWaveTest, AStandPointOffTheMeshStillGetsThePlayerThereAndStartsItsWave) {
+    stand1->GetTransform().SetPosition({40, 0, 40});
+    int arrived = 0;
+    nextWave->OnActiveWave.Add(listener, [&arrived] { ++arrived; });
+    GameLoop::Instance().StartGame();
+    Step(3);
+    for (int i = 0; i < 600 && player->IsWalking(); ++i) Step();
+    ASSERT_FALSE(player->IsWalking());
+    EXPECT_EQ(arrived, 1);
+    EXPECT_LT(Distance(player->GetTransform().Position(), stand1->GetTransform().Position()), 0.01f);
+    EXPECT_TRUE(log.Contains("Player: no way over the navigation mesh to Stand1; the player is put there"))
+        << (log.Problems().empty() ? std::string() : log.Problems().front());
 }
 
 }  // namespace

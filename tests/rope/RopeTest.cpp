@@ -231,3 +231,26 @@ TEST_F(Rope_, AHeadRopeLetGoByTheControllerDoesNotBreakTheNextPair) {
 }
 
 }  // namespace
+
+namespace {
+
+// A head rope that broke is let go by the controller; when it lands after a
+// newer head rope was fired, the newer one is still the rope in hand, and a
+// route point it hooks still makes the player hop.
+TEST_F(Rope_, ABrokenHeadRopeLandingLateLeavesTheNewerHeadRopeInHand) {
+    level.MakeWall("Far", {-3, 1.4f, 40}, {4, 4, 0.4f});
+    TestPullable* ledge = level.MakePullable("Ledge", {3, 1.4f, 21});
+    Rope* broken = Fire({-3, 1.4f, 40});
+    ASSERT_TRUE(StepUntil([&] { return broken->IsDisabled(); }));
+    StepSeconds(0.1f);
+    Rope* head = Fire({3, 1.4f, 21});
+    ASSERT_TRUE(head->IsHead());
+    ASSERT_TRUE(Land(broken));
+    EXPECT_FALSE(head->IsConnected()) << "the broken rope lands first";
+    EXPECT_TRUE(Controller().IsTrailRopeInHand());
+    ASSERT_TRUE(Land(head));
+    EXPECT_EQ(ledge->trailRopeInHandAtHook, std::vector<int>{1});
+    EXPECT_FALSE(Controller().IsTrailRopeInHand());
+}
+
+}  // namespace

@@ -189,3 +189,28 @@ TEST_F(AgentLinkMoverTest, TeleportAndNormalSpeedCrossWithoutJumpEvents) {
 
 }  // namespace
 }  // namespace tethrix
+
+namespace tethrix {
+namespace {
+
+// A hop to a route point during the jump switches the agent off: the jump
+// stops moving the player at once and ends with no landing and no end of its
+// own (the hop's stand for them).
+TEST_F(AgentLinkMoverTest, AJumpWhoseAgentIsSwitchedOffEndsWhereItIsWithoutItsLanding) {
+    BuildGap(6);
+    MakeJumper(OffMeshLinkMoveMethod::Parabola);
+    ASSERT_TRUE(StepUntil([&] { return mover->IsJumped(); }));
+    StepSeconds(0.3f);
+    agent->SetEnabled(false);
+    Step();
+    EXPECT_FALSE(mover->IsJumped());
+    const Vector3 left = agent->GetTransform().Position();
+    StepSeconds(1.5f);
+    EXPECT_EQ(agent->GetTransform().Position(), left);
+    EXPECT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(landings.empty());
+    EXPECT_TRUE(ends.empty());
+}
+
+}  // namespace
+}  // namespace tethrix

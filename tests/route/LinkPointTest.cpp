@@ -4,6 +4,7 @@
 #include "route/LinkPointFixture.h"
 #include "route/TossLinkPoint.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,7 @@ namespace {
 using platform::Handle;
 using platform::Vector3;
 
-class LinkPointTest : public testing::LinkPointFixture {
-protected:
-    int disabled = 0;  // outlives the test body: the world's teardown disables the points too
-};
+using LinkPointTest = testing::LinkPointFixture;
 
 TEST_F(LinkPointTest, OnlyTheFirstRopeOfAPairLinksThePlayer) {
     struct Case {
@@ -96,11 +94,14 @@ TEST_F(LinkPointTest, UnLinkFreesThePointAndReparentAnswersOnlyForItself) {
 
 TEST_F(LinkPointTest, DisablingRaisesOnDisabledAndEnablingFreesThePoint) {
     LinkPoint* point = MakePoint("Ledge", {0, 2, 6});
-    point->OnDisabled.Add([this] { ++disabled; });
+    // The world's teardown disables the point too, after the fixture's own
+    // members are gone: the count lives as long as the handler.
+    auto disabled = std::make_shared<int>(0);
+    point->OnDisabled.Add([disabled] { ++*disabled; });
     RopeController::Instance().TrailRopeInHand();
     ASSERT_TRUE(point->TryLink(0));
     point->SetEnabled(false);
-    EXPECT_EQ(disabled, 1);
+    EXPECT_EQ(*disabled, 1);
     point->SetEnabled(true);
     EXPECT_FALSE(point->IsPlayerLinked());
 }

@@ -82,11 +82,16 @@ void NavMeshAgent::Place(const Vector3& meshPoint) {
     if (!mesh || !system_->Crowd()) return;
     auto hit = mesh->FindNearest(meshPoint, kPlacementExtents);
     if (!hit) {
+        // Once per stay off the mesh (it is tried again at every step, and an
+        // owner may switch it off and on again every frame meanwhile).
         if (!warnedOffMesh_)
-            Log::Warning(Format("NavMeshAgent on '{}': not close enough to the navigation mesh", Object().Name()));
+            Log::Warning(Format("NavMeshAgent on '{}': not close enough to the navigation mesh; it stands still "
+                                "until its object is back near the mesh",
+                                Object().Name()));
         warnedOffMesh_ = true;
         return;
     }
+    warnedOffMesh_ = false;
     const dtCrowdAgentParams params = CrowdParams(*this, 0);
     crowdIndex_ = system_->Crowd()->addAgent(&hit->position.x, &params);
     if (crowdIndex_ < 0) {
@@ -207,6 +212,7 @@ void NavMeshAgent::UpdateRemaining() {
 // Stepping.
 
 void NavMeshAgent::BeforeCrowdStep(float dt) {
+    if (!placed_) PlaceAtObject();
     if (!placed_) return;
     if (updatePosition && hasWritten_ && !CallerCrosses() &&
         Distance(GetTransform().Position(), written_) > kMovedByOthers) {

@@ -4,8 +4,10 @@
 // object's position every step - the mesh surface, about a cell above the
 // floor, raised by baseOffset - and turns it along its velocity when
 // updateRotation is on. Moving the object from elsewhere puts the agent where
-// it was moved. Disabling the component takes the agent off the mesh and
-// forgets its path; enabling puts it on the mesh where its object stands.
+// it was moved; moved off the mesh, it stands still until its object is back
+// near it. Disabling the component takes the agent off the mesh and forgets
+// its path; enabling puts it on the mesh where its object stands, or, when
+// that is off the mesh, says so (a warning) and waits in the same way.
 //
 // Off-mesh links: the agent walks up to a link's start and then stands on the
 // link (IsOnOffMeshLink). With autoTraverseOffMeshLink it crosses at its

@@ -6,6 +6,7 @@
 #include "support/TestWorld.h"
 
 #include <functional>
+#include <string>
 
 namespace tethrix::platform {
 namespace {
@@ -199,6 +200,33 @@ TEST_F(NavMeshAgentTest, FollowsItsObjectWhenOthersMoveIt) {
     ASSERT_TRUE(StepUntil([&] { return agent->RemainingDistance() < 0.02f; }));
     EXPECT_NEAR(agent->GetTransform().Position().x, 5, 0.05f);
     EXPECT_NEAR(agent->GetTransform().Position().z, 0, 0.05f);
+}
+
+// Switched on off the mesh (up on a ledge), the agent says so, once however
+// often it is switched on there, refuses destinations, and is on the mesh
+// again at the first step after its object is brought back near it.
+TEST_F(NavMeshAgentTest, SwitchedOnOffTheMeshItSaysSoAndIsBackOnOnceItsObjectIs) {
+    BuildPlane();
+    NavMeshAgent* agent = MakeAgent({0, 0, 0});
+    for (int round = 0; round < 2; ++round) {
+        agent->SetEnabled(false);
+        agent->GetTransform().SetPosition({2, 4, 1});
+        agent->SetEnabled(true);
+        EXPECT_FALSE(agent->IsOnNavMesh());
+        EXPECT_FALSE(agent->SetDestination({5, 0, 5}));
+        StepSeconds(0.2f);
+        EXPECT_EQ(agent->GetTransform().Position(), (Vector3{2, 4, 1})) << "it stands still";
+    }
+    EXPECT_EQ(log.Count("NavMeshAgent on 'Agent': not close enough to the navigation mesh; it stands still until its "
+                        "object is back near the mesh"),
+              1);
+
+    agent->GetTransform().SetPosition({1, 0, 1});
+    StepSeconds(0.05f);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({5, 0, 5}));
+    ASSERT_TRUE(StepUntil([&] { return !agent->PathPending() && agent->RemainingDistance() < 0.02f; }));
+    EXPECT_NEAR(agent->GetTransform().Position().x, 5, 0.05f);
 }
 
 TEST_F(NavMeshAgentTest, WithoutAutomaticCrossingWaitsOnTheLinkUntilCompleted) {
