@@ -100,8 +100,8 @@ TEST_P(LaterLevel, TheBotWinsItNearlyEveryTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Autoplay, LaterLevel,
-                         ::testing::Values("level05", "level06", "level07", "level08", "boss02_boss_slot",
-                                           "boss03_boss_slot"),
+                         ::testing::Values("level05", "level06", "level07", "level08", "level09", "level10", "level11",
+                                           "level12", "boss02_boss_slot", "boss03_boss_slot"),
                          [](const ::testing::TestParamInfo<const char*>& level) { return std::string(level.param); });
 
 // The bot plays the same way every time under the same seed; a scene played
