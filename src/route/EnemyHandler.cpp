@@ -13,6 +13,7 @@ void EnemyHandler::OnCreate() {
 
 void EnemyHandler::CheckAllDeadActor() {
     ++deadActorCount;
+    OnActorDead.Raise();
     if (deadActorCount == startActorCount) OnAllActorsDead.Raise();
 }
 

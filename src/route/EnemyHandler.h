@@ -16,9 +16,10 @@ class EnemyHandler : public Singleton<EnemyHandler> {
 public:
     static constexpr std::string_view kTypeName = "EnemyHandler";
 
+    platform::Event<> OnActorDead;      ///< after every death, the count already raised
     platform::Event<> OnAllActorsDead;
 
-    /// One more death; raises OnAllActorsDead when the count reaches the start count.
+    /// One more death: raises OnActorDead, then OnAllActorsDead when the count reaches the start count.
     void CheckAllDeadActor();
     /// Deaths in percent of the enemies there were at creation; 0 in a scene without enemies.
     float GetPercentDeadActor() const;

@@ -6,8 +6,7 @@ namespace tethrix {
 
 void FpsCounter::OnCreate() {
     const platform::PreferencesStore& store = platform::Preferences::Current();
-    if (!store.HasKey(kShowFpsCounterKey)) return;
-    isShow = store.GetInt(kShowFpsCounterKey) == 1;
+    if (store.HasKey(kShowFpsCounterKey)) isShow = store.GetInt(kShowFpsCounterKey) == 1;
     if (fpsCounter) fpsCounter->SetActive(isShow);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Shows or hides the scene's frame-rate overlay. The choice is stored under
 // "showFpsCounterKey" and restored when the next scene starts; until a choice
-// was made the overlay is as authored (shown by default).
+// was made the overlay follows the authored `isShow` (shown by default; the
+// shipped levels author it hidden, the switch is in the developer panel).
 
 #include "core/Singleton.h"
 #include "platform/base/Handle.h"
@@ -23,7 +24,7 @@ public:
     void SetActiveFpsCounter(bool value);
 
 protected:
-    // Restores the stored choice, if there is one.
+    // Restores the stored choice, if there is one, and shows or hides the overlay to match.
     void OnCreate() override;
 };
 

@@ -8,6 +8,7 @@
 #include "ui/DevPanelWindow.h"
 #include "ui/FpsCounter.h"
 #include "ui/GameWindow.h"
+#include "ui/HealthView.h"
 #include "ui/HideAllUIButton.h"
 #include "ui/HideSettingsButton.h"
 #include "ui/LevelDropDownList.h"
@@ -57,6 +58,10 @@ void RegisterGameUiTypes(platform::ComponentRegistry& registry) {
         .Field("currentLevelText", &GameWindow::currentLevelText)
         .Field("progressImage", &GameWindow::progressImage)
         .Field("restartButton", &GameWindow::restartButton);
+    registry.Component<HealthView>("HealthView")
+        .Field("fill", &HealthView::fill)
+        .Field("lowColor", &HealthView::lowColor)
+        .Field("lowShare", &HealthView::lowShare);
     Window<VictoryWindow>(registry, "VictoryWindow")
         .Field("continueButton", &VictoryWindow::continueButton)
         .Field("winRays", &VictoryWindow::winRays)

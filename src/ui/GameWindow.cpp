@@ -2,6 +2,7 @@
 
 #include "flow/LoadSystem.h"
 #include "platform/log/Log.h"
+#include "route/EnemyHandler.h"
 
 #include <algorithm>
 
@@ -12,6 +13,15 @@ void GameWindow::Enable(bool enabled) {
     if (!enabled) return;
     UpdateLevelText();
     ResetProgressBar();
+}
+
+void GameWindow::OnStart() {
+    UpdateLevelText();
+    EnemyHandler::Instance().OnActorDead.Add(this, &GameWindow::EnemyHandler_OnActorDead);
+}
+
+void GameWindow::EnemyHandler_OnActorDead() {
+    UpdateProgressBar({EnemyHandler::Instance().GetPercentDeadActor(), 0, 100});
 }
 
 void GameWindow::UpdateLevelText() {

@@ -1,5 +1,9 @@
 #pragma once
-// The in-game window: "LEVEL n" and the level's progress bar.
+// The in-game window: "LEVEL n" and the level's progress bar, which fills
+// with the share of the level's enemies that are dead (the figure a loss
+// reports), so it is full when the last wave falls. It writes the level
+// number and follows the deaths by itself, so it serves the window set and
+// the screen set alike.
 
 #include "flow/LevelProgress.h"
 #include "platform/ui/Image.h"
@@ -26,6 +30,12 @@ public:
     void ResetProgressBar();
     /// Fills the bar to (current − min) / (max − min), kept within 0..1; empty when the bounds meet.
     void UpdateProgressBar(const LevelProgress& levelProgress);
+
+protected:
+    void OnStart() override;  // writes the level number, listens to the enemy handler's deaths
+
+private:
+    void EnemyHandler_OnActorDead();
 };
 
 }  // namespace tethrix

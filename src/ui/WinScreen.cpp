@@ -1,6 +1,8 @@
 #include "ui/WinScreen.h"
 
 #include "flow/LoadSystem.h"
+#include "fx/HouseThemeChange.h"
+#include "fx/ThemeChanger.h"
 #include "services/MyAdsManager.h"
 #include "services/MyVibration.h"
 
@@ -21,6 +23,10 @@ void WinScreen::ContinueClicked() {
 
 void WinScreen::ContinueButtonClick() {
     MyVibration::Haptic(HapticKind::LightImpact);
+    // A win counts toward the next look whichever end-of-level set the level carries,
+    // so the themes change every few wins and not only after window-set levels.
+    ThemeChanger::Instance().CalculateNextTheme();
+    HouseThemeChange::Instance().CalculateNextTheme();
     LoadSystem::Instance().CalculateNextLevel();
     LoadSystem::Instance().ReloadScene();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The win screen: continue asks for an interstitial, then moves the level on
-// and reloads the scene.
+// The win screen: continue asks for an interstitial, then moves the themes and
+// the level on and reloads the scene.
 
 #include "platform/ui/Button.h"
 #include "ui/Screen.h"
@@ -11,7 +11,7 @@ class WinScreen : public Screen {
 public:
     platform::Handle<platform::Button> continueButton;  ///< authored
 
-    /// A light haptic, the next level, the scene reloaded.
+    /// A light haptic, the next themes and level, the scene reloaded.
     void ContinueButtonClick();
 
 protected:

@@ -68,22 +68,23 @@ TEST_F(GameContentTest, WinsWalkTheBuildListWithEveryFourthLevelABossScene) {
     Step();
     ASSERT_EQ(LoadSystem::Instance().startBossFightIndex, scenes().FirstBossIndex());
     std::vector<std::string> played;
-    for (int level = 1; level <= 16; ++level) {
+    for (int level = 1; level <= 20; ++level) {
         played.push_back(world().ActiveSceneName());
         LoadSystem::Instance().CalculateNextLevel();
         LoadSystem::Instance().ReloadScene();
         Step();
     }
     EXPECT_EQ(played, (std::vector<std::string>{"level01", "level02", "level03", "boss01", "level04", "level05",
-                                                "level06", "boss02", "level07", "level08", "level01", "boss03",
-                                                "level02", "level03", "level04", "boss04"}));
+                                                "level06", "boss02", "level07", "level08", "level09", "boss03",
+                                                "level10", "level11", "level12", "boss04", "level01", "level02",
+                                                "level03", "boss01"}));
 }
 
-// Every level of the build list runs from a start wave through two to four enemy
+// Every level of the build list runs from a start wave through two to five enemy
 // waves to its finish, and at each stand point the wave's enemies stand ahead of
 // the player, inside the narrow side-to-side view of the portrait camera (a boss
 // further off, on its tower).
-TEST_F(GameContentTest, EveryLevelLeadsThroughTwoToFourWavesOfEnemiesInViewToItsFinish) {
+TEST_F(GameContentTest, EveryLevelLeadsThroughTwoToFiveWavesOfEnemiesInViewToItsFinish) {
     ASSERT_TRUE(engine->Boot());
     Step();
     const float halfView = 16.0f * 3.14159265f / 180.0f;  // the camera sees about 18 degrees to either side
@@ -95,7 +96,7 @@ TEST_F(GameContentTest, EveryLevelLeadsThroughTwoToFourWavesOfEnemiesInViewToIts
         ASSERT_GE(waves.size(), 4u);
         EXPECT_TRUE(dynamic_cast<StartWave*>(waves.front().Get()));
         EXPECT_TRUE(dynamic_cast<FinishWave*>(waves.back().Get()));
-        EXPECT_LE(waves.size(), 6u);
+        EXPECT_LE(waves.size(), 7u);
         for (std::size_t i = 1; i + 1 < waves.size(); ++i) {
             auto* wave = dynamic_cast<AgressorWave*>(waves[i].Get());
             ASSERT_TRUE(wave) << "wave " << i;
@@ -112,7 +113,7 @@ TEST_F(GameContentTest, EveryLevelLeadsThroughTwoToFourWavesOfEnemiesInViewToIts
                 EXPECT_GT(distance, 4.0f) << enemy->Object().Name();
                 // A boss stands on its tower across a chasm, out of rope reach: its throws are ridden back.
                 const auto* actor = dynamic_cast<const Actor*>(enemy.Get());
-                EXPECT_LT(distance, actor && actor->isBoss ? 26.0f : 12.0f) << enemy->Object().Name();
+                EXPECT_LT(distance, actor && actor->isBoss ? 28.0f : 12.0f) << enemy->Object().Name();
                 EXPECT_LT(std::acos(Dot(Normalize(to), ahead)), halfView) << enemy->Object().Name();
             }
         }

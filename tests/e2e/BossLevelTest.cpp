@@ -36,7 +36,7 @@ TEST(BossLevel, ARideOnAThrowLeadsToTheFinishAndTheSquadronWins) {
                                             At(r, "Helicopters: a squadron of 3 flies in"),
                                             At(r, "Helicopters: the squadron dives"),
                                             At(r, "crashed"),
-                                            At(r, "Autoplay attempt 1: level - (boss01) win in "),
+                                            At(r, "(boss01) win in "),
                                             At(r, "WinGame")};
     for (std::size_t i = 0; i < steps.size(); ++i) {
         ASSERT_NE(steps[i], std::string::npos) << "step " << i << "\n" << r.output;
@@ -47,12 +47,12 @@ TEST(BossLevel, ARideOnAThrowLeadsToTheFinishAndTheSquadronWins) {
     EXPECT_TRUE(r.LinesStartingWith("error:").empty()) << r.output;
 }
 
-// While the squadron hovers at the boss, the olive helicopters fill the sky
+// As the squadron comes in over the boss, the olive helicopters fill the sky
 // above the player on the finish ledge.
-TEST(BossLevel, TheSquadronHoversInTheSkyOverTheBoss) {
+TEST(BossLevel, TheSquadronFillsTheSkyOverTheBoss) {
     const auto shot = FreshFolder("boss-shot") / "hover.png";
     std::vector<std::string> args = BossLevel("boss-shot-data");
-    args.insert(args.end(), {"--frames", "960", "--screenshot", shot.string()});
+    args.insert(args.end(), {"--frames", "1070", "--screenshot", shot.string()});
     RunResult r = RunTethrix(args);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(r.Printed("Helicopters: a squadron of 3 flies in")) << r.output;

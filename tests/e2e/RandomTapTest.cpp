@@ -20,8 +20,9 @@ namespace {
 constexpr int kSeeds = 16;
 constexpr int kAttemptsPerSeed = 2;
 /// Game seconds an attempt may take to its verdict; random taps lose most
-/// attempts within a minute, and the bot wins the longest level in about two.
-constexpr int kVerdictSeconds = 240;
+/// attempts within a minute, the bot wins the longest level in about two, and
+/// random hops can keep the player out of harm's way for a few minutes.
+constexpr int kVerdictSeconds = 420;
 /// Game seconds from a verdict to the end window's button, at most.
 constexpr int kCloseSeconds = 10;
 

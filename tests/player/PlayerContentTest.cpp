@@ -69,9 +69,13 @@ protected:
 };
 
 TEST_F(PlayerContentTest, TheAuthoredRigThrowsARopeAtTheTappedObject) {
+    // Made together, as a level makes them: the player's catch point (a route point)
+    // and the launcher look each other's objects up when they are created.
+    world.BeginConstruction();
     Load("templates/rope_controller.json");
     SceneObject* rig = Load("templates/player.json");
     Load("templates/launcher.json");
+    world.EndConstruction();
     SceneObject* target = MakeBox("Target", {0, 1.6f, 12}, {3, 3, 1});
     Step();
 

@@ -238,13 +238,15 @@ TEST_F(DeveloperPanelTest, TheXHidesThePanelAndLeavesTheWindowsAsTheyWere) {
     EXPECT_EQ(Count(Light()), 4) << "each press is an ordinary button press";
 }
 
-TEST_F(DeveloperPanelTest, TheFrameRateOverlayStartsAsLastSwitchedAndShownBeforeAnyChoice) {
+// The shipped interface authors the overlay hidden; the developer panel's
+// switch shows it, and the choice lasts.
+TEST_F(DeveloperPanelTest, TheFrameRateOverlayStartsAsLastSwitchedAndHiddenBeforeAnyChoice) {
     StartApp();
     struct Case {
         std::optional<int> stored;
         bool shown;
     };
-    for (const Case& c : {Case{std::nullopt, true}, Case{0, false}, Case{1, true}}) {
+    for (const Case& c : {Case{std::nullopt, false}, Case{1, true}, Case{0, false}, Case{1, true}}) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         prefs->DeleteKey("showFpsCounterKey");
         if (c.stored) prefs->SetInt("showFpsCounterKey", *c.stored);

@@ -12,6 +12,7 @@
 #include "flow/GameLoop.h"
 #include "core/Statistics.h"
 #include "flow/LoadSystem.h"
+#include "fx/FxTypes.h"
 #include "platform/ads/AdMediationDouble.h"
 #include "platform/ads/NetworkReachability.h"
 #include "platform/content/ComponentRegistry.h"
@@ -45,7 +46,8 @@ protected:
         platform::ComponentRegistry::Instance().RegisterAll({platform::RegisterUiTypes, platform::RegisterRenderTypes,
                                                             RegisterCoreTypes, RegisterFlowTypes,
                                                             RegisterServicesTypes, RegisterGameUiTypes,
-                                                            RegisterMainControllerTypes, RegisterEnemiesTypes});
+                                                            RegisterMainControllerTypes, RegisterEnemiesTypes,
+                                                            RegisterFxTypes});
         prefs = &world.AddSubsystem<platform::Preferences>(platform::PreferencesStore()).Store();
         haptics = &world.AddSubsystem<platform::HapticsRecorder>();
         ads = &world.AddSubsystem<platform::AdMediationDouble>();

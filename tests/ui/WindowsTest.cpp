@@ -5,6 +5,9 @@
 #include "route/EnemyHandler.h"
 #include "ui/AdvertisementPanel.h"
 #include "ui/DevPanelButton.h"
+#include "ui/HealthView.h"
+#include "ui/SettingButton.h"
+#include "player/Player.h"
 #include "ui/LosingWindow.h"
 #include "ui/SceneUI.h"
 #include "ui/ScreenPresenter.h"
@@ -268,6 +271,84 @@ TEST_F(WindowsTest, TheLossReportsThePercentOfDeadEnemiesCutTowardZero) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("progress: 42Result"), std::string::npos) << lines[0];
 }
+
+// Both end-of-level sets carry the same HUD: the level number, a progress bar
+// that fills with the share of dead enemies, the settings and the health.
+class EverySetTest : public WindowsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void StartWithEnemies(int count) {
+        scenes.ui = {GetParam(), "templates/level_themes.json"};
+        scenes.extra = [count](World& w) {
+            for (int i = 0; i < count; ++i) w.CreateObject("Enemy" + std::to_string(i))->AddComponent<Actor>();
+            w.CreateObject("Enemies")->AddComponent<EnemyHandler>();
+        };
+        StartApp();
+    }
+    void Kill(int from, int to) {
+        for (int i = from; i < to; ++i) Find("Enemy" + std::to_string(i)).GetComponent<Agress>()->Hit(1000);
+    }
+    GameWindow& Game() { return *world.FindFirst<GameWindow>(); }
+    float Fill() { return Game().progressImage->fillAmount; }
+    /// Wins, waits for the end window or screen and presses its button.
+    void WinAndContinue() {
+        GameLoop::Instance().WinGame();
+        StepSeconds(3);
+        if (auto* screen = world.FindFirst<Tethrix::WinScreen>()) TapOn(screen->continueButton->Object());
+        else TapOn(Ui().VictoryWindow()->ContinueButton()->Object());
+        StepToNextScene();
+    }
+};
+
+TEST_P(EverySetTest, TheProgressBarFillsWithTheShareOfDeadEnemiesAndIsFullWhenTheLastFalls) {
+    StartWithEnemies(7);
+    EXPECT_EQ(Game().currentLevelText->text, "LEVEL 1");
+    EXPECT_NE(world.FindFirst<SettingButton>(), nullptr);
+    EXPECT_EQ(Fill(), 0);
+    Kill(0, 3);
+    EXPECT_NEAR(Fill(), 3.0f / 7.0f, 1e-5f) << "the share the loss report gives: 42 %";
+    Kill(3, 7);
+    EXPECT_EQ(Fill(), 1);
+
+    WinAndContinue();
+    EXPECT_EQ(Game().currentLevelText->text, "LEVEL 2");
+    EXPECT_EQ(Fill(), 0) << "the next level starts empty";
+}
+
+TEST_P(EverySetTest, EveryWinAdvancesTheThemesWhicheverSetEndsTheLevel) {
+    StartWithEnemies(0);
+    WinAndContinue();
+    EXPECT_EQ(prefs->GetInt("themeCounterKey", -1), 1);
+    EXPECT_EQ(prefs->GetInt("themeHouseCounterKey", -1), 1);
+    EXPECT_EQ(prefs->GetInt("themeDataIndexKey", 0), 0);
+    WinAndContinue();
+    EXPECT_EQ(prefs->GetInt("themeDataIndexKey", -1), 1) << "the colour theme changes after every second win";
+    EXPECT_EQ(prefs->GetInt("themeHouseDataIndexKey", -1), 1) << "and so do the roofs";
+    EXPECT_EQ(prefs->GetInt("themeCounterKey", -1), 0);
+    EXPECT_EQ(LoadSystem::Instance().Level(), 3);
+}
+
+TEST_P(EverySetTest, TheHealthBarEmptiesWithEveryBlowAndTurnsCoralNearTheEnd) {
+    StartWithEnemies(1);
+    HealthView& health = *world.FindFirst<HealthView>();
+    Image& fill = *health.fill;
+    const Color full = fill.color;
+    EXPECT_EQ(fill.fillAmount, 1);
+    Player::Instance().Hit(30);
+    EXPECT_NEAR(fill.fillAmount, 0.7f, 1e-5f);
+    EXPECT_EQ(fill.color, full);
+    Player::Instance().Hit(40);
+    EXPECT_NEAR(fill.fillAmount, 0.3f, 1e-5f);
+    EXPECT_EQ(fill.color, health.lowColor);
+    Player::Instance().Hit(50);
+    EXPECT_EQ(fill.fillAmount, 0) << "the blow that kills takes the bar to empty, not below";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, EverySetTest,
+                         ::testing::Values("templates/ui_windows.json", "templates/ui_screens.json"),
+                         [](const ::testing::TestParamInfo<const char*>& set) {
+                             return std::string(set.param).find("windows") != std::string::npos ? "windows"
+                                                                                                 : "screens";
+                         });
 
 TEST_F(WindowsTest, TheFirstTapReachesThePlayAreaAndTheOverlayFadesAway) {
     StartApp();
