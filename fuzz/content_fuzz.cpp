@@ -3,6 +3,7 @@
 // Each input must end in a result or in named errors: a crash, a hang, a leak
 // or undefined behaviour (the build runs the sanitizers) is a finding.
 
+#include "FuzzScratch.h"
 #include "app/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Errors are the expected outcome; printing them would only slow the run.
     platform::Log::SetConsole(false);
     // The input may name any template, asset or texture of the game.
-    gRoot = fs::temp_directory_path() / ("tethrix-fuzz-content-" + std::to_string(::getpid()));
+    gRoot = ScratchFolder() / ("tethrix-fuzz-content-" + std::to_string(::getpid()));
     fs::remove_all(gRoot);
     fs::copy(TETHRIX_BUNDLED_CONTENT, gRoot, fs::copy_options::recursive);
     std::atexit(RemoveCopy);

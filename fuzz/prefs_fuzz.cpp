@@ -2,6 +2,7 @@
 // what the store then writes must load again cleanly and be written back the
 // same, byte for byte: nothing is lost or changed on the way through.
 
+#include "FuzzScratch.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferencesStore.h"
 
@@ -34,7 +35,7 @@ std::string Read(const fs::path& file) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Log::SetConsole(false);
-    gFolder = fs::temp_directory_path() / ("tethrix-fuzz-prefs-" + std::to_string(::getpid()));
+    gFolder = ScratchFolder() / ("tethrix-fuzz-prefs-" + std::to_string(::getpid()));
     std::atexit(RemoveFolder);
     return 0;
 }
