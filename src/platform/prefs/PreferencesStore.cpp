@@ -33,13 +33,43 @@ constexpr const char* kStrings = "strings";
 
 using Values = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;
 
+/// The library's DOM builder, noting where a number too big for a double ends.
+struct OverflowWatch : nlohmann::detail::json_sax_dom_parser<json> {
+    explicit OverflowWatch(json& result) : json_sax_dom_parser(result, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        if (ex.id == 406) {  // out_of_range.406: number overflow
+            end = position;
+            size = token.size();
+        }
+        return json_sax_dom_parser::parse_error(position, token, ex);
+    }
+    std::size_t end = 0;
+    std::size_t size = 0;
+};
+
+/// `text` as JSON with each number too big for a double read as null, so that
+/// it is one bad entry, dropped alone. Throws json::exception for anything else.
+json ParseReadingOverflowsAsNull(std::string text) {
+    // A bound on the re-reads: a file of nothing but huge numbers is damaged.
+    for (int overflows = 0; overflows < 64; ++overflows) {
+        json j;
+        OverflowWatch watch(j);
+        if (json::sax_parse(text, &watch)) return j;
+        if (watch.size == 0 || watch.end < watch.size) break;
+        const std::size_t start = watch.end - watch.size;
+        text.replace(start, watch.size, "null");
+    }
+    return json::parse(text);
+}
+
 /// The file's values; nullopt with `why` set when it is not a preferences file
 /// at all. A bad entry inside a good file is dropped alone, its cause added to `dropped`.
 std::optional<Values> Parse(const std::string& text, std::string& why, std::vector<std::string>& dropped) {
     json j;
     try {
-        j = json::parse(text);
-    } catch (const json::exception& e) {  // parse errors and numbers out of range alike
+        j = ParseReadingOverflowsAsNull(text);
+    } catch (const json::exception& e) {
         why = e.what();
         return std::nullopt;
     }

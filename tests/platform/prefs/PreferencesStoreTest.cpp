@@ -139,7 +139,6 @@ const DamagedCase kDamaged[] = {
     {"Truncated", R"({"ints": {"levelKey": 5)"},
     {"Empty", ""},
     {"NotAnObject", "[1, 2]"},
-    {"NumberTooBigForADouble", R"({"ints": {"levelKey": 5}, "floats": {"volume": 1e400}})"},
 };
 
 class DamagedFile : public PreferencesTest, public ::testing::WithParamInterface<DamagedCase> {};
@@ -181,6 +180,7 @@ const BadEntryCase kBadEntries[] = {
     {"UnsignedOutOfRange", R"(, "levelIdKey": 18446744073709551615)", "", "", R"(bad value for "levelIdKey" in "ints")"},
     {"FloatForAnInt", R"(, "levelIdKey": 2.5)", "", "", R"(bad value for "levelIdKey" in "ints")"},
     {"FloatOutOfFloatRange", "", R"(, "gain": 1e39)", "", R"(bad value for "gain" in "floats")"},
+    {"NumberTooBigForADouble", "", R"(, "gain": -1e400)", "", R"(bad value for "gain" in "floats")"},
     {"KeyInTwoSections", "", "", R"(, "levelKey": "x")", R"(second value for "levelKey" in "strings")"},
 };
 
