@@ -2,6 +2,7 @@
 
 #include "app/GameTypes.h"
 #include "autoplay/Autoplay.h"
+#include "platform/content/ContentSceneProvider.h"
 #include "platform/content/ContentValidator.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -10,8 +11,10 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <optional>
 #include <thread>
@@ -29,6 +32,20 @@ int Validate(const std::filesystem::path& content) {
     Engine::RegisterEngineTypes(registry);
     RegisterGameTypes(registry);
     return ContentValidator(content, registry).RunAndReport();
+}
+
+/// A scene that cannot start leaves nothing to play: said on stderr and, with a
+/// window, in a message box. The caller then returns its exit code, so the engine
+/// is torn down as usual and the preferences are saved as they stand.
+int SceneDidNotStart(Engine& engine, bool windowed) {
+    const World& world = engine.GetWorld();
+    const auto& errors = engine.Scenes().LastErrors();
+    std::string text = Format("cannot play: scene {} '{}' did not start", world.ActiveSceneIndex(), world.ActiveSceneName());
+    if (!errors.empty()) text += ":\n" + errors.front().ToString();
+    if (errors.size() > 1) text += Format("\n(and {} more error(s), in the log)", errors.size() - 1);
+    std::fprintf(stderr, "tethrix: %s\n", text.c_str());
+    if (windowed) Window::ShowError("Tethrix", text);
+    return 1;
 }
 
 // A headless run uses a fixed frame time so that it is reproducible.
@@ -64,7 +81,8 @@ int RunGame(const Options& o) {
         Log::Error(error);
         return 1;
     }
-    if (!engine->Boot()) return 1;
+    bool windowed = engine->GetWindow() && !engine->GetWindow()->Offscreen();
+    if (!engine->Boot()) return SceneDidNotStart(*engine, windowed);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -74,7 +92,6 @@ int RunGame(const Options& o) {
     std::vector<Tap> taps = o.taps;
     std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.time < b.time; });
     std::size_t nextTap = 0;
-    bool windowed = engine->GetWindow() && !engine->GetWindow()->Offscreen();
     std::optional<autoplay::Autoplay> autoplayer;
     if (o.autoplay != autoplay::AutoplayMode::Off) autoplayer.emplace(world, input, o.autoplay, o.attempts);
 
@@ -105,6 +122,7 @@ int RunGame(const Options& o) {
             last = now;
         }
         if (!engine->Frame(dt)) break;
+        if (engine->Scenes().FailedScene() >= 0) return SceneDidNotStart(*engine, windowed);
         ++frames;
 
         if (windowed) {

@@ -7,6 +7,8 @@
 #include "flow/LoadSystem.h"
 #include "flow/SampleLevelObject.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/log/Log.h"
 
 namespace tethrix {
 
@@ -17,6 +19,13 @@ void RegisterFlowTypes(platform::ComponentRegistry& registry) {
         .Operation("LoseGame", &GameLoop::LoseGame);
     registry.Component<LoadSystem>("LoadSystem")
         .Field("startBossFightIndex", &LoadSystem::startBossFightIndex)
+        .BuildCheck([](const LoadSystem& l, const platform::BuildList& list) {
+            // Bosses would be played from the wrong scenes, or never.
+            return l.startBossFightIndex == list.firstBossIndex
+                       ? std::string()
+                       : platform::Format("startBossFightIndex {} does not match firstBossIndex {} in build.json",
+                                          l.startBossFightIndex, list.firstBossIndex);
+        })
         .Operation("ReloadScene", &LoadSystem::ReloadScene)
         .Operation("CalculateNextLevel", &LoadSystem::CalculateNextLevel);
     registry.Component<Loader>("Loader");

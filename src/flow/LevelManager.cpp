@@ -2,6 +2,7 @@
 
 #include "core/Statistics.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/World.h"
 
 namespace tethrix {
@@ -67,7 +68,7 @@ void LevelManager::CurrentLevel_OnLevelCompleted() {
 }
 
 void LevelManager::IncreaseLevelNumber() {
-    Statistics::SetPlayerLevel(Statistics::PlayerLevel() + 1);
+    Statistics::SetPlayerLevel(platform::CountUp(Statistics::PlayerLevel()));
     if (Statistics::AllLevelsCompleted()) {
         currentLevelNumber = randomLevelNumber.GetAvailable();
     } else if (currentLevelNumber > static_cast<int>(levels.size()) - 2) {

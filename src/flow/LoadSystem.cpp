@@ -100,7 +100,7 @@ void LoadSystem::CalculateNextLevel() {
         ++levelId;
         if (levelId >= startBossFightIndex) levelId = startEndIndexLevel;
     }
-    ++level;
+    level = platform::CountUp(level);
     StoreInt(levelKey, level);
     StoreInt(levelIdKey, levelId);
     OnEndCalculateNextLevel.Raise();
@@ -127,7 +127,7 @@ void LoadSystem::LoadByIndex(int index) {
 }
 
 void LoadSystem::LevelIncrease() {
-    ++level;
+    level = platform::CountUp(level);
     StoreInt(levelKey, level);
 }
 

@@ -15,7 +15,7 @@ int ReadThemeIndex(std::string_view key, int count) {
 void CountThemeWin(int& index, int& counter, int changeAt, int count, std::string_view indexKey,
                    std::string_view counterKey) {
     platform::PreferencesStore& store = Preferences::Current();
-    ++counter;
+    counter = platform::CountUp(counter);
     // At or past: a counter stored under a larger threshold (the asset changed
     // since) must not keep the look from ever moving again. changeAt below 1 never moves it.
     if (changeAt > 0 && counter >= changeAt) {

@@ -47,15 +47,15 @@ void MyAnalyticsManager::LevelStart(const std::string& levelRealNumber, const st
     s._levelOriginalNumber = levelRealNumber;
     s._levelDifficulty = levelDiff;
     s._levelType = levelType;
-    ++s._totalLevelStartCounter;
+    s._totalLevelStartCounter = platform::CountUp(s._totalLevelStartCounter);
     store.SetInt(kTotalLevelStartCounterKey, s._totalLevelStartCounter);
     if (levelRealNumber != s._levelPreviousNumber) {
         s._levelPreviousNumber = levelRealNumber;
         store.SetString(kLevelPreviousNumberKey, s._levelPreviousNumber);
-        ++s._levelIncrementalNumber;
+        s._levelIncrementalNumber = platform::CountUp(s._levelIncrementalNumber);
         store.SetInt(kLevelIncrementalNumberKey, s._levelIncrementalNumber);
     }
-    s._levelLoop = (s._totalUniqueLevelsCount != 0 ? s._levelIncrementalNumber / s._totalUniqueLevelsCount : 0) + 1;
+    s._levelLoop = platform::CountUp(s._totalUniqueLevelsCount != 0 ? s._levelIncrementalNumber / s._totalUniqueLevelsCount : 0);
     s._levelRandom = s._levelRandomizer && s._levelIncrementalNumber > s._totalUniqueLevelsCount;
     if (s._isRestart) {
         s._isRestart = false;

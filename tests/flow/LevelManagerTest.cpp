@@ -1,3 +1,4 @@
+#include "core/Constants.h"
 #include "core/Statistics.h"
 #include "flow/FlowTypes.h"
 #include "flow/LevelManager.h"
@@ -6,6 +7,7 @@
 #include "support/TestWorld.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +95,13 @@ TEST_F(LevelManagerTest, ALossKeepsTheLevelAndAWinAdvancesItOnce) {
                                                "loaded LevelB"}));
     EXPECT_EQ(Statistics::CurrentLevelNumber(), 1);
     EXPECT_EQ(Statistics::PlayerLevel(), 2);
+}
+
+TEST_F(LevelManagerTest, APlayerLevelAtTheLargestIntStaysThereAfterAWin) {
+    prefs->SetInt(Constants::PlayerPrefsKeyNames::PLAYER_LEVEL, INT_MAX);
+    Play();
+    Win();
+    EXPECT_EQ(Statistics::PlayerLevel(), INT_MAX);
 }
 
 TEST_F(LevelManagerTest, ATemplateIndexOutsideTheListLoadsNothing) {

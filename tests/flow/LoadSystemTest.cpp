@@ -3,6 +3,7 @@
 #include "platform/prefs/Preferences.h"
 #include "support/TestWorld.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,17 @@ TEST_F(LoadSystemTest, StoredCursorsPastTheBuildListStartTheirScenesOver) {
     EXPECT_EQ(Scene(), 1);
     for (int i = 0; i < 3; ++i) Win();
     EXPECT_EQ(Scene(), 5);
+}
+
+TEST_F(LoadSystemTest, ALevelCounterAtTheLargestIntStaysThereAfterAWin) {
+    // Not a multiple of four: a regular level, as is the one after it.
+    prefs->SetInt("levelKey", INT_MAX - 1);
+    StartApp();
+    Win();
+    EXPECT_EQ(Loads().Level(), INT_MAX);
+    Win();
+    EXPECT_EQ(Loads().Level(), INT_MAX) << "no wrap to a negative level";
+    EXPECT_EQ(prefs->GetInt("levelKey"), INT_MAX);
 }
 
 TEST_F(LoadSystemTest, SurvivesLevelLoadsAndASecondCopyNeverLoadsAgain) {

@@ -2,6 +2,8 @@
 
 #include "platform/content/ComponentRegistry.h"
 
+#include <climits>
+
 using namespace tethrix;
 using namespace tethrix::platform;
 using tethrix::testing::ThemeFixture;
@@ -112,6 +114,16 @@ TEST_F(ThemesTest, ACounterStoredPastItsThresholdMovesTheLookOnAtTheNextWin) {
     MakeSchemes(3);
     store->SetInt("themeCounterKey", 7);
     store->SetInt("themeHouseCounterKey", 4);
+    LoadLevel();
+    Win();
+    ExpectStored(1, 0, 1, 0);
+}
+
+TEST_F(ThemesTest, ACounterStoredAtTheLargestIntMovesTheLookOnWithoutOverflowing) {
+    MakeThemes(3);
+    MakeSchemes(3);
+    store->SetInt("themeCounterKey", INT_MAX);
+    store->SetInt("themeHouseCounterKey", INT_MAX);
     LoadLevel();
     Win();
     ExpectStored(1, 0, 1, 0);

@@ -1,6 +1,9 @@
 #include "platform/scene/Time.h"
 #include "services/ServicesFixture.h"
 
+#include <gmock/gmock.h>
+
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +44,18 @@ TEST_F(MyAnalyticsManagerTest, CountersContinueFromTheStoreAfterARestartOfTheApp
     MyAnalyticsManager::LevelStart("level6", "default", "easy");
     EXPECT_TRUE(log.Contains("Analytics - LevelStart: currentLevel: 6 levelName: level6 totalLevelsPlayed: 11 "
                              "levelLoop: 1 levelDiff: easy levelRandom: False"));
+}
+
+TEST_F(MyAnalyticsManagerTest, CountersAtTheLargestIntStayThere) {
+    prefs->SetInt("Analytics_TotalLevelStartCounter", INT_MAX);
+    prefs->SetInt("Analytics_LevelIncrementalNumber", INT_MAX);
+    MakeServices();
+    MyAnalyticsManager::SetUniqueLevelsCount(1);
+    MyAnalyticsManager::LevelStart("level7", "default", "easy");
+    EXPECT_EQ(prefs->GetInt("Analytics_TotalLevelStartCounter"), INT_MAX);
+    EXPECT_EQ(prefs->GetInt("Analytics_LevelIncrementalNumber"), INT_MAX);
+    EXPECT_THAT(log.Lines().back(), ::testing::HasSubstr(std::to_string(INT_MAX) + " levelLoop: " + std::to_string(INT_MAX)));
+    MyAnalyticsManager::SetUniqueLevelsCount(0);
 }
 
 TEST_F(MyAnalyticsManagerTest, LoopAndRandomFollowTheNumberOfUniqueLevels) {

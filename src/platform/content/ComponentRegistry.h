@@ -43,6 +43,8 @@
 
 namespace tethrix::platform {
 
+struct BuildList;
+
 namespace detail {
 
 enum class ValueKind {
@@ -82,6 +84,8 @@ struct FieldInfo {
     std::string name;
     const ValueType* type;
     std::function<void*(void*)> address;  ///< the field inside an object of the owning type
+    /// A std::string naming a content file: it must exist inside the content folder.
+    bool contentFile = false;
 };
 
 struct OperationInfo {
@@ -102,6 +106,8 @@ struct TypeInfo {
     std::vector<OperationInfo> operations;
     /// Checks run after a value of this type was read; a non-empty message is a content error.
     std::vector<std::function<std::string(const void*)>> checks;
+    /// The same, against the build list, run once it was read (the whole game, not a scene alone).
+    std::vector<std::function<std::string(const void*, const BuildList&)>> buildChecks;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OperationInfo* FindOperation(std::string_view operationName) const;
@@ -222,10 +228,15 @@ public:
         requires std::derived_from<T, B>
     TypeBuilder& Field(const char* name, F B::*member) {
         static_assert(!std::is_function_v<F>, "Field() takes a data member; use Operation() for functions");
-        info_->AddField({name, &detail::TypeOf<F>(), [member](void* object) -> void* {
-                             return &(static_cast<T*>(object)->*member);
-                         }});
-        return *this;
+        return AddField(name, member, false);
+    }
+
+    /// A std::string field naming a content file ("textures/rope.png"): the loader
+    /// refuses a path that is missing or leaves the content folder.
+    template <class B>
+        requires std::derived_from<T, B>
+    TypeBuilder& FileField(const char* name, std::string B::*member) {
+        return AddField(name, member, true);
     }
 
     /// An operation called by name (animation events, buttons); it may belong to a base of T.
@@ -243,7 +254,22 @@ public:
         return *this;
     }
 
+    /// The same, comparing the value with the build list (build.json) once that was read.
+    TypeBuilder& BuildCheck(std::function<std::string(const T&, const BuildList&)> check) {
+        info_->buildChecks.push_back([check = std::move(check)](const void* value, const BuildList& list) {
+            return check(*static_cast<const T*>(value), list);
+        });
+        return *this;
+    }
+
 private:
+    template <class F, class B>
+    TypeBuilder& AddField(const char* name, F B::*member, bool contentFile) {
+        info_->AddField({name, &detail::TypeOf<F>(),
+                         [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); }, contentFile});
+        return *this;
+    }
+
     detail::TypeInfo* info_;
 };
 

@@ -52,12 +52,66 @@ std::string Token(std::string_view key) {
 
 std::string Token(std::size_t index) { return "/" + std::to_string(index); }
 
+constexpr std::size_t kGotLength = 40;
+
+/// A string as JSON shows it, cut to `limit` bytes first; a cut through a UTF-8
+/// sequence shows as U+FFFD.
+std::string Quote(std::string_view s, std::size_t limit) {
+    return json(std::string(s.substr(0, limit))).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+/// Appends `j` to `out`, stopping once `out` is kGotLength long: a value of any
+/// size or depth costs no more than the part that is shown.
+void Render(const json& j, std::string& out, int depth) {
+    if (out.size() >= kGotLength) return;
+    auto text = [&](const std::string& s) { out += Quote(s, kGotLength); };
+    if (j.is_string()) return text(j.get_ref<const std::string&>());
+    if (!j.is_structured()) {
+        out += j.dump();
+        return;
+    }
+    const bool object = j.is_object();
+    if (depth >= 2 && !j.empty()) {
+        out += object ? "{...}" : "[...]";
+        return;
+    }
+    out += object ? '{' : '[';
+    bool first = true;
+    for (const auto& item : j.items()) {
+        if (out.size() >= kGotLength) break;
+        if (!first) out += ',';  // as dump() writes it
+        first = false;
+        if (object) {
+            text(item.key());
+            out += ':';
+        }
+        Render(item.value(), out, depth + 1);
+    }
+    out += object ? '}' : ']';
+}
+
 /// A short rendering of a value for "got ..." messages.
 std::string Got(const json& j) {
-    std::string s = j.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
+    std::string s;
+    Render(j, s, 0);
+    if (s.size() > kGotLength) s = s.substr(0, kGotLength - 3) + "...";
     return s;
 }
+
+/// World units: no level reaches this far from its origin, and physics and
+/// navigation lose all precision long before float range ends.
+constexpr double kMaxCoordinate = 100000.0;
+
+/// Nesting deeper than this (objects and lists together) is refused: no content
+/// needs it, and the loader walks values recursively.
+constexpr int kMaxJsonDepth = 100;
+/// Files reached through templates and assets, counted from the file being read.
+constexpr std::size_t kMaxFileDepth = 32;
+
+/// What the parser callback found wrong with otherwise well-formed JSON.
+struct ShapeError {
+    std::string message;
+};
 
 /// An object of exactly one key `key` holding a string, e.g. {"ref": "A/B"}.
 const std::string* SingleKey(const json& j, const char* key) {
@@ -87,6 +141,8 @@ struct FileContext {
     std::string file;
     std::vector<ContentError>* errors = nullptr;
     std::vector<RefRequest>* refs = nullptr;  ///< null where references are not allowed (assets)
+    /// Files with errors this file refers to, each reported here once; null: report every reference.
+    std::set<std::string, std::less<>>* broken = nullptr;
     std::size_t object = 0;
     std::size_t component = 0;
 
@@ -116,6 +172,10 @@ struct ContentLibrary::Impl {
     };
     std::map<std::string, CachedAsset, std::less<>> assets;
     std::set<std::string, std::less<>> inProgress;  ///< templates and assets being read, to catch cycles
+    /// build.json once it was read: values are checked against it from then on.
+    std::optional<BuildList> buildList;
+    /// Templates and assets that failed: read and reported once, however often they are referred to.
+    std::set<std::string, std::less<>> failed;
     std::set<std::string, std::less<>> filesRead;
 
     Impl(fs::path r, const ComponentRegistry& reg) : root(std::move(r)), registry(reg) {
@@ -132,8 +192,11 @@ struct ContentLibrary::Impl {
     // Paths and files --------------------------------------------------------
 
     std::optional<SafePath> Resolve(std::string_view relative, const FileContext& at, const std::string& pointer) {
-        const std::string shown = "\"" + std::string(relative) + "\"";
+        const std::string shown = Quote(relative, 200);
         if (relative.empty()) return at.Fail(pointer, "empty file path"), std::nullopt;
+        // The file system would stop reading the path at the NUL: another file would open.
+        if (relative.find('\0') != std::string_view::npos)
+            return at.Fail(pointer, shown + " holds a NUL character"), std::nullopt;
         fs::path p{std::string(relative)};
         if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
             return at.Fail(pointer, shown + " is an absolute path; content paths are relative to the content folder"),
@@ -163,26 +226,80 @@ struct ContentLibrary::Impl {
         }
         std::stringstream text;
         text << in.rdbuf();
+        // A later duplicate key would silently replace the earlier value (a second
+        // "components": [] wipes the components): each object's keys are tracked.
+        std::vector<std::set<std::string>> keys;
+        auto shape = [&](int depth, json::parse_event_t event, json& parsed) {
+            switch (event) {
+                case json::parse_event_t::object_start:
+                case json::parse_event_t::array_start:
+                    if (depth >= kMaxJsonDepth) throw ShapeError{Format("nested deeper than {} levels", kMaxJsonDepth)};
+                    if (event == json::parse_event_t::object_start) keys.emplace_back();
+                    break;
+                case json::parse_event_t::object_end:
+                    keys.pop_back();
+                    break;
+                case json::parse_event_t::key:
+                    if (!keys.back().insert(parsed.get<std::string>()).second)
+                        throw ShapeError{Format("duplicate key {} (a later value would replace the first)", Got(parsed))};
+                    break;
+                default:
+                    break;
+            }
+            return true;
+        };
         try {
-            return json::parse(text.str(), nullptr, true, true);
-        } catch (const json::parse_error& e) {
+            return json::parse(text.str(), shape, true, true);
+        } catch (const ShapeError& e) {
+            errors.push_back({path.key, "", e.message});
+        } catch (const json::exception& e) {  // syntax errors, and numbers too big for a double
             std::string what = e.what();
             if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
             errors.push_back({path.key, "", "bad JSON: " + what});
-            return std::nullopt;
         }
+        return std::nullopt;
+    }
+
+    /// Checks shared by the references to templates and assets: a failed file is
+    /// not read again, and chains of files stop at kMaxFileDepth.
+    bool CanRead(const SafePath& path, const FileContext& at, const std::string& pointer) {
+        if (failed.contains(path.key)) {
+            // Named once per file; the first error already fails this file.
+            if (at.broken && !at.broken->insert(path.key).second) return false;
+            return at.Fail(pointer, Format("\"{}\" has errors (reported with that file)", path.key));
+        }
+        if (inProgress.size() >= kMaxFileDepth)
+            return at.Fail(pointer, Format("\"{}\" is {} templates or assets deep: refusing to go deeper", path.key,
+                                           inProgress.size()));
+        return true;
+    }
+
+    /// Its errors were just reported, which fails the file reading it: later
+    /// references there add nothing.
+    void Failed(const std::string& key, const FileContext& at) {
+        failed.insert(key);
+        if (at.broken) at.broken->insert(key);
     }
 
     // Values -----------------------------------------------------------------
 
+    /// `count` numbers, each within +-`limit`.
     bool ReadNumbers(const FileContext& at, const json& j, std::size_t count, float* out, const std::string& pointer,
-                     const char* what) {
+                     const char* what, double limit = FLT_MAX) {
         if (!j.is_array() || j.size() != count)
             return at.Fail(pointer, Format("expected {} as an array of {} numbers, got {}", what, count, Got(j)));
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!j[i].is_number()) return at.Fail(pointer + Token(i), "expected a number, got " + Got(j[i]));
-            out[i] = j[i].get<float>();
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            if (!ReadFloat(at, j[i], out[i], pointer + Token(i), limit)) return false;
+        return true;
+    }
+
+    bool ReadFloat(const FileContext& at, const json& j, float& out, const std::string& pointer, double limit = FLT_MAX) {
+        if (!j.is_number()) return at.Fail(pointer, "expected a number, got " + Got(j));
+        if (std::abs(j.get<double>()) > limit)
+            return at.Fail(pointer, limit == FLT_MAX ? "number out of range: " + Got(j)
+                                                     : Format("{} is beyond any level (at most {} from the origin)",
+                                                              Got(j), limit));
+        out = j.get<float>();
         return true;
     }
 
@@ -226,10 +343,7 @@ struct ContentLibrary::Impl {
                 *static_cast<std::uint32_t*>(out) = j.get<std::uint32_t>();
                 return true;
             case ValueKind::Float:
-                if (!j.is_number()) return at.Fail(pointer, "expected a number, got " + Got(j));
-                if (std::abs(j.get<double>()) > FLT_MAX) return at.Fail(pointer, "number out of range: " + Got(j));
-                *static_cast<float*>(out) = j.get<float>();
-                return true;
+                return ReadFloat(at, j, *static_cast<float*>(out), pointer);
             case ValueKind::String:
                 if (!j.is_string()) return at.Fail(pointer, "expected a string, got " + Got(j));
                 *static_cast<std::string*>(out) = j.get<std::string>();
@@ -334,7 +448,9 @@ struct ContentLibrary::Impl {
                 continue;
             }
             path.push_back({field, 0});
-            const bool fieldOk = Decode(at, value, *field->type, field->address(target), pointer + Token(key), path);
+            void* address = field->address(target);
+            const bool fieldOk = Decode(at, value, *field->type, address, pointer + Token(key), path) &&
+                                 CheckFileField(at, *field, address, pointer + Token(key));
             path.pop_back();
             if (fieldOk && marks) marks->MarkSet(field);
             ok = fieldOk && ok;
@@ -346,7 +462,18 @@ struct ContentLibrary::Impl {
         bool ok = true;
         for (const auto& check : type.checks)
             if (std::string message = check(value); !message.empty()) ok = at.Fail(pointer, type.name + ": " + message);
+        if (buildList)
+            for (const auto& check : type.buildChecks)
+                if (std::string message = check(value, *buildList); !message.empty())
+                    ok = at.Fail(pointer, type.name + ": " + message);
         return ok;
+    }
+
+    /// A field naming a content file names one inside the folder (empty: none).
+    bool CheckFileField(const FileContext& at, const FieldInfo& field, const void* address, const std::string& pointer) {
+        if (!field.contentFile) return true;
+        const std::string& file = *static_cast<const std::string*>(address);
+        return file.empty() || Resolve(file, at, pointer).has_value();
     }
 
     /// A new value for a reference field replaces what the template bound there.
@@ -379,15 +506,18 @@ struct ContentLibrary::Impl {
         }
         if (inProgress.contains(path->key))
             return at.Fail(pointer, Format("\"{}\" refers back to itself", path->key)), nullptr;
+        if (!CanRead(*path, at, pointer)) return nullptr;
         auto loaded = ReadAsset(*path, *type, *at.errors);
         if (loaded) assets.emplace(path->key, CachedAsset{typeIndex, loaded});
+        else Failed(path->key, at);
         return loaded;
     }
 
     std::shared_ptr<const void> ReadAsset(const SafePath& path, const TypeInfo& type, std::vector<ContentError>& errors) {
         auto j = ReadJson(path, errors);
         if (!j) return nullptr;
-        FileContext at{path.key, &errors, nullptr};
+        std::set<std::string, std::less<>> broken;
+        FileContext at{path.key, &errors, nullptr, &broken};
         if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string())
             return at.Fail("", Format("expected a {} asset: an object with \"type\": \"{}\"", type.name, type.name)), nullptr;
         const std::string& held = (*j)["type"].get_ref<const std::string&>();
@@ -420,10 +550,14 @@ struct ContentLibrary::Impl {
             if (allowInProgress) return slot;
             return at.Fail(pointer, Format("\"{}\" contains itself", path->key)), nullptr;
         }
+        if (!CanRead(*path, at, pointer)) return nullptr;
         inProgress.insert(path->key);
         auto compiled = CompileFile(*path, *at.errors, /*scene=*/false);
         inProgress.erase(path->key);
-        if (!compiled) return nullptr;
+        if (!compiled) {
+            Failed(path->key, at);
+            return nullptr;
+        }
         slot->prototype = std::move(compiled);
         return slot;
     }
@@ -434,7 +568,8 @@ struct ContentLibrary::Impl {
         const std::size_t before = errors.size();
         auto proto = std::make_unique<Prototype>();
         std::vector<RefRequest> refs;
-        FileContext at{path.key, &errors, &refs};
+        std::set<std::string, std::less<>> broken;
+        FileContext at{path.key, &errors, &refs, &broken};
         Prototype* outer = currentPrototype;
         currentPrototype = proto.get();
         if (scene) {
@@ -472,7 +607,7 @@ struct ContentLibrary::Impl {
         for (const auto& [key, value] : j.items()) {
             const std::string p = pointer + Token(key);
             if (key == "position") {
-                ok = ReadNumbers(at, value, 3, &o.position.x, p, "a position") && ok;
+                ok = ReadNumbers(at, value, 3, &o.position.x, p, "a position", kMaxCoordinate) && ok;
             } else if (key == "rotation") {
                 Vector3 degrees;
                 if (ReadNumbers(at, value, 3, &degrees.x, p, "a rotation (Euler degrees)"))
@@ -651,7 +786,7 @@ struct ContentLibrary::Impl {
             if (!found) continue;
             at.object = static_cast<std::size_t>(object);
             at.component = static_cast<std::size_t>(pc - comps.begin());
-            if (Decode(at, value, *fieldType, address, p, steps)) {
+            if (Decode(at, value, *fieldType, address, p, steps) && CheckFileField(at, *steps.back().field, address, p)) {
                 pc->MarkSet(steps.front().field);
                 RunChecks(at, *pc->type, pc->type->fromComponent(*pc->values), p);
             }
@@ -743,6 +878,7 @@ std::optional<BuildList> ContentLibrary::ReadBuildList(std::vector<ContentError>
             list.firstBossIndex = boss.get<int>();
     }
     if (errors.size() != before) return std::nullopt;
+    impl_->buildList = list;
     return list;
 }
 

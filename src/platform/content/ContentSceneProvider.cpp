@@ -32,13 +32,15 @@ std::string ContentSceneProvider::SceneName(int buildIndex) const {
 }
 
 bool ContentSceneProvider::BuildScene(World& world, int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= SceneCount()) {
-        return Report({{"build.json", "/scenes",
-                        Format("build index {} is out of range: the list has {} scenes", buildIndex, SceneCount())}});
-    }
     std::vector<ContentError> errors;
-    library_.BuildScene(world, ScenePath(buildIndex), errors);
-    return Report(std::move(errors));
+    if (buildIndex < 0 || buildIndex >= SceneCount())
+        errors.push_back({"build.json", "/scenes",
+                          Format("build index {} is out of range: the list has {} scenes", buildIndex, SceneCount())});
+    else
+        library_.BuildScene(world, ScenePath(buildIndex), errors);
+    const bool ok = Report(std::move(errors));
+    failedScene_ = ok ? -1 : buildIndex;
+    return ok;
 }
 
 }  // namespace tethrix::platform

@@ -35,6 +35,8 @@ public:
     ContentLibrary& Library() { return library_; }
     /// The errors of the last Open or BuildScene that failed.
     const std::vector<ContentError>& LastErrors() const { return lastErrors_; }
+    /// Build index of the scene whose last build failed; -1 once one built.
+    int FailedScene() const { return failedScene_; }
 
 private:
     bool Report(std::vector<ContentError> errors);
@@ -42,6 +44,7 @@ private:
     ContentLibrary library_;
     BuildList list_;
     std::vector<ContentError> lastErrors_;
+    int failedScene_ = -1;
 };
 
 }  // namespace tethrix::platform

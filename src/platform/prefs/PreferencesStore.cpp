@@ -7,15 +7,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <vector>
 
 namespace tethrix::platform {
 
@@ -28,13 +31,45 @@ constexpr const char* kInts = "ints";
 constexpr const char* kFloats = "floats";
 constexpr const char* kStrings = "strings";
 
-/// Reads the file's values; nullopt with `why` set when it is damaged.
-std::optional<std::map<std::string, std::variant<int, float, std::string>, std::less<>>> Parse(const std::string& text,
-                                                                                               std::string& why) {
+using Values = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;
+
+/// The library's DOM builder, noting where a number too big for a double ends.
+struct OverflowWatch : nlohmann::detail::json_sax_dom_parser<json> {
+    explicit OverflowWatch(json& result) : json_sax_dom_parser(result, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        if (ex.id == 406) {  // out_of_range.406: number overflow
+            end = position;
+            size = token.size();
+        }
+        return json_sax_dom_parser::parse_error(position, token, ex);
+    }
+    std::size_t end = 0;
+    std::size_t size = 0;
+};
+
+/// `text` as JSON with each number too big for a double read as null, so that
+/// it is one bad entry, dropped alone. Throws json::exception for anything else.
+json ParseReadingOverflowsAsNull(std::string text) {
+    // A bound on the re-reads: a file of nothing but huge numbers is damaged.
+    for (int overflows = 0; overflows < 64; ++overflows) {
+        json j;
+        OverflowWatch watch(j);
+        if (json::sax_parse(text, &watch)) return j;
+        if (watch.size == 0 || watch.end < watch.size) break;
+        const std::size_t start = watch.end - watch.size;
+        text.replace(start, watch.size, "null");
+    }
+    return json::parse(text);
+}
+
+/// The file's values; nullopt with `why` set when it is not a preferences file
+/// at all. A bad entry inside a good file is dropped alone, its cause added to `dropped`.
+std::optional<Values> Parse(const std::string& text, std::string& why, std::vector<std::string>& dropped) {
     json j;
     try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
+        j = ParseReadingOverflowsAsNull(text);
+    } catch (const json::exception& e) {
         why = e.what();
         return std::nullopt;
     }
@@ -42,20 +77,22 @@ std::optional<std::map<std::string, std::variant<int, float, std::string>, std::
         why = "not a JSON object";
         return std::nullopt;
     }
-    std::map<std::string, std::variant<int, float, std::string>, std::less<>> values;
+    Values values;
     for (const auto& [section, entries] : j.items()) {
         if ((section != kInts && section != kFloats && section != kStrings) || !entries.is_object()) {
-            why = "unexpected entry \"" + section + "\"";
-            return std::nullopt;
+            dropped.push_back("unexpected entry \"" + section + "\"");
+            continue;
         }
         for (const auto& [key, value] : entries.items()) {
-            const bool ok = section == kInts     ? value.is_number_integer() && value.get<std::int64_t>() >= INT_MIN &&
-                                                       value.get<std::int64_t>() <= INT_MAX
-                            : section == kFloats ? value.is_number()
+            const bool ok = section == kInts     ? value.is_number_integer() &&
+                                                       (value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT_MAX
+                                                                                   : value.get<std::int64_t>() >= INT_MIN &&
+                                                                                         value.get<std::int64_t>() <= INT_MAX)
+                            : section == kFloats ? value.is_number() && std::abs(value.get<double>()) <= FLT_MAX
                                                  : value.is_string();
             if (!ok || values.contains(key)) {
-                why = "bad value for \"" + key + "\" in \"" + section + "\"";
-                return std::nullopt;
+                dropped.push_back(Format("{} \"{}\" in \"{}\"", ok ? "second value for" : "bad value for", key, section));
+                continue;
             }
             if (section == kInts) values.emplace(key, value.get<int>());
             else if (section == kFloats) values.emplace(key, value.get<float>());
@@ -63,6 +100,35 @@ std::optional<std::map<std::string, std::variant<int, float, std::string>, std::
         }
     }
     return values;
+}
+
+/// The whole file, without blocking on something that is not a plain file (a
+/// FIFO put in its place); nullopt with `why` set when it cannot be read.
+std::optional<std::string> ReadWhole(const fs::path& file, std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+    } else {
+        char buffer[8192];
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) why = std::strerror(errno);
+            if (n <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (!why.empty()) return std::nullopt;
+    return text;
 }
 
 std::string Timestamp() {
@@ -140,14 +206,24 @@ void PreferencesStore::Load() {
     std::error_code ec;
     // A first run (or one after a damaged file was moved aside) writes a file at its first flush.
     dirty_ = true;
-    if (!fs::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    if (!fs::exists(fs::symlink_status(file_, ec))) return;
     std::string why;
-    if (auto values = Parse(text.str(), why)) {
+    const auto text = ReadWhole(file_, why);
+    if (!text) {
+        // Not damaged, just out of reach: what it holds may be fine, so it is never written over.
+        writable_ = false;
+        Log::Error(Format("preferences: cannot read {} ({}); starting from defaults, leaving it untouched and "
+                          "saving nothing",
+                          file_.string(), why));
+        return;
+    }
+    std::vector<std::string> dropped;
+    if (auto values = Parse(*text, why, dropped)) {
         values_ = std::move(*values);
-        dirty_ = false;
+        for (const std::string& entry : dropped)
+            Log::Warning(Format("preferences: {}: dropped {}; every other value is kept", file_.string(), entry));
+        // Written back without the dropped entries at the next flush.
+        dirty_ = !dropped.empty();
         return;
     }
     // Keep the damaged file for whoever wants to look at it; never delete it.
@@ -200,7 +276,14 @@ void PreferencesStore::Set(std::string_view key, Value value) {
 }
 
 void PreferencesStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void PreferencesStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PreferencesStore::SetFloat(std::string_view key, float value) {
+    // JSON has no infinity or NaN: the file would hold null and fail to load.
+    if (!std::isfinite(value)) {
+        Log::Error(Format("preferences: \"{}\" not set: {} is not a finite number", key, value));
+        return;
+    }
+    Set(key, value);
+}
 void PreferencesStore::SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
 
 void PreferencesStore::DeleteKey(std::string_view key) {
@@ -219,7 +302,7 @@ void PreferencesStore::DeleteAll() {
 bool PreferencesStore::Flush() {
     if (InMemory() || !dirty_) return true;
     if (!writable_) {
-        Log::Error(Format("preferences: not saved: {} is damaged and was left in place", file_.string()));
+        Log::Error(Format("preferences: not saved: {} was not loaded and is left as it was", file_.string()));
         return false;
     }
     json j = {{kInts, json::object()}, {kFloats, json::object()}, {kStrings, json::object()}};

@@ -5,11 +5,16 @@
 
 #include <filesystem>
 #include <map>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace tethrix::platform {
+
+/// One more of a stored counter; one at INT_MAX stays there instead of wrapping
+/// to a negative count.
+constexpr int CountUp(int counter) { return counter < INT_MAX ? counter + 1 : counter; }
 
 class PreferencesStore {
 public:
@@ -17,8 +22,11 @@ public:
 
     /// Kept in memory only; Flush does nothing (tests).
     PreferencesStore();
-    /// Backed by `dataFolder`/preferences.json, read now. A damaged file is moved
-    /// aside (kept, renamed with a timestamp) with one log line and the store starts empty.
+    /// Backed by `dataFolder`/preferences.json, read now. A bad entry is dropped
+    /// alone, named in the log; a file that is no preferences file at all is moved
+    /// aside (kept, renamed with a timestamp) with one log line and the store starts
+    /// empty. A file that cannot be read (no permission, not a plain file) is left
+    /// untouched: the store starts empty and never writes over it.
     explicit PreferencesStore(std::filesystem::path dataFolder);
     /// The user's data folder for the game: $XDG_DATA_HOME/tethrix, else ~/.local/share/tethrix.
     static std::filesystem::path DefaultDataFolder();
@@ -28,6 +36,7 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string defaultValue = {}) const;
     void SetInt(std::string_view key, int value);
+    /// A value JSON cannot hold (infinity, NaN) is refused with an error log line.
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string value);
     void DeleteKey(std::string_view key);
@@ -50,7 +59,7 @@ private:
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
-    /// Cleared when a damaged file could not be moved aside: it is never written over.
+    /// Cleared when the file could not be read or a damaged one not moved aside: it is never written over.
     bool writable_ = true;
 };
 

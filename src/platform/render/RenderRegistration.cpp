@@ -39,7 +39,7 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
         .Field("flashAmount", &Material::flashAmount)
         .Field("flashColor", &Material::flashColor)
         .Field("intersectionThresholdMax", &Material::intersectionThresholdMax)
-        .Field("mainTexture", &Material::mainTexturePath)
+        .FileField("mainTexture", &Material::mainTexturePath)
         .Field("mainTextureScale", &Material::mainTextureScale)
         .Field("mainTextureOffset", &Material::mainTextureOffset)
         .Field("topColor", &Material::topColor)

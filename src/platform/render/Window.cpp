@@ -165,4 +165,9 @@ WindowEvents Window::PollEvents() {
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 
+void Window::ShowError(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+        Log::Warning(std::string("cannot show an error box: ") + SDL_GetError());
+}
+
 }  // namespace tethrix::platform

@@ -67,6 +67,8 @@ public:
     /// Drawable pixels per window point (2 on a typical high-DPI screen).
     float PixelScale() const;
     bool Offscreen() const { return offscreen_; }
+    /// A modal error box over the window (a browser alert on the web); returns once closed.
+    static void ShowError(const std::string& title, const std::string& text);
 
 private:
     Window() = default;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 using namespace tethrix::platform;
+using tethrix::platform::Format;
 using tethrix::testing::ContentTest;
 namespace fs = std::filesystem;
 
@@ -134,6 +135,123 @@ TEST_P(BuildListErrors, LeaveTheProviderWithoutScenesAndAreLogged) {
 INSTANTIATE_TEST_SUITE_P(EachKind, BuildListErrors, ::testing::ValuesIn(kBuildListCases),
                          [](const auto& c) { return std::string(c.param.name); });
 
+/// A scene of one object holding a Probe with `fields` (or, with `object` set, one object of those keys).
+std::string ProbeScene(const std::string& fields, const std::string& object = "") {
+    if (!object.empty()) return R"({ "objects": [ { "name": "A", )" + object + " } ] }";
+    return R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", )" + fields + " } ] } ] }";
+}
+
+std::string Nested(int levels, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string out;
+    for (int i = 0; i < levels; ++i) out += open;
+    out += inner;
+    for (int i = 0; i < levels; ++i) out += close;
+    return out;
+}
+
+struct FaultCase {
+    const char* name;
+    std::string scene;
+    const char* expected;  ///< part of the one error line
+};
+
+// Inputs that crashed, hung or let through what breaks play: each is now one named error.
+const FaultCase kFaults[] = {
+    {"NumberTooBigForADouble", ProbeScene(R"("speed": 1e400)"), "scenes/s.json: bad JSON: number overflow parsing '1e400'"},
+    {"FloatOutOfFloatRange", ProbeScene(R"("speed": -1e39)"), "/objects/0/components/0/speed: number out of range: -1e+39"},
+    {"VectorOutOfFloatRange", ProbeScene(R"("offset": [0, 1e39, 0])"), "/components/0/offset/1: number out of range: 1e+39"},
+    {"PositionBeyondAnyLevel", ProbeScene("", R"("transform": { "position": [0, 0, 1e39] })"),
+     "scenes/s.json: /objects/0/transform/position/2: 1e+39 is beyond any level"},
+    {"PositionFarOutsideEveryLevel", ProbeScene("", R"("transform": { "position": [-250000, 0, 0] })"),
+     "/objects/0/transform/position/0: -250000 is beyond any level"},
+    {"DuplicateKey", ProbeScene("", R"("components": [ { "type": "Probe" } ], "components": [])"),
+     "scenes/s.json: duplicate key \"components\" (a later value would replace the first)"},
+    {"DuplicateKeyInAComponent", ProbeScene(R"("health": 1, "health": 2)"), "scenes/s.json: duplicate key \"health\""},
+    {"ChildrenNestedTwentyThousandDeep",
+     ProbeScene("", Nested(20000, R"("children": [ { "name": "C", )", R"("active": true)", " } ]")),
+     "scenes/s.json: nested deeper than 100 levels"},
+    {"ValueNestedDeep", ProbeScene(R"("numbers": )" + Nested(150, "[", "1", "]")), "scenes/s.json: nested deeper than 100 levels"},
+    {"DeepValueShownShort", ProbeScene(R"("health": )" + Nested(90, "[", "1", "]")),
+     "/objects/0/components/0/health: expected an integer, got [[[...]]]\n"},
+    {"LongValueShownShort", ProbeScene(R"("health": ")" + std::string(1 << 20, 'a') + "\""),
+     "/health: expected an integer, got \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\n"},
+    {"NulInAnAssetPath", ProbeScene(R"("config": { "asset": "config/probe.json\u0000.png" })"),
+     "/objects/0/components/0/config/asset: \"config/probe.json\\u0000.png\" holds a NUL character"},
+    {"FileFieldLeavingTheFolder", ProbeScene(R"("config": { "asset": "config/passwd.json" })"),
+     "config/passwd.json: /picture: \"../../../../etc/passwd\" leaves the content folder"},
+    {"FileFieldMissing", ProbeScene(R"("config": { "asset": "config/missing_picture.json" })"),
+     "config/missing_picture.json: /picture: \"textures/none.png\" does not exist"},
+};
+
+class ContentFaults : public ContentFolder, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ContentFaults, AreOneNamedErrorAndBuildNothing) {
+    Write(root / "config/probe.json", R"({ "type": "ProbeConfig" })");
+    Write(root / "config/passwd.json", R"({ "type": "ProbeConfig", "picture": "../../../../etc/passwd" })");
+    Write(root / "config/missing_picture.json", R"({ "type": "ProbeConfig", "picture": "textures/none.png" })");
+    Write(root / "scenes/s.json", GetParam().scene);
+    ContentLibrary library(root);
+    std::vector<ContentError> errors;
+    EXPECT_FALSE(library.BuildScene(world, "scenes/s.json", errors));
+    ASSERT_GE(errors.size(), 1u);
+    EXPECT_THAT(Join(errors), ::testing::HasSubstr(GetParam().expected));
+    EXPECT_LE(errors.size(), 2u) << Join(errors);  // the fault, and the reference to the file holding it
+    EXPECT_LT(Join(errors).size(), 400u) << "no value is dumped whole";
+    EXPECT_TRUE(world.Objects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, ContentFaults, ::testing::ValuesIn(kFaults),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(ContentFolder, AFileFieldInsideTheFolderIsAccepted) {
+    Write(root / "textures/face.png", "not read by the loader");
+    Write(root / "config/face.json", R"({ "type": "ProbeConfig", "picture": "textures/face.png" })");
+    ContentLibrary library(root);
+    std::vector<ContentError> errors;
+    auto config = library.LoadAsset<tethrix::testing::ProbeConfig>("config/face.json", errors);
+    ASSERT_TRUE(config) << Join(errors);
+    EXPECT_EQ(config->picture, "textures/face.png");
+}
+
+TEST_F(ContentFolder, AFileWithErrorsIsReadOnceAndReportedOnceHoweverOftenItIsUsed) {
+    Write(root / "config/bad.json", R"({ "type": "ProbeConfig", "speed": "fast" })");
+    Write(root / "templates/bad.json", R"({ "name": "T", "components": [ { "type": "Probe", "health": "x" } ] })");
+    std::string objects;
+    for (int i = 0; i < 50; ++i)
+        objects += Format(R"({{ "name": "P{0}", "components": [ {{ "type": "Probe", "config": {{ "asset": "config/bad.json" }} }} ] }},
+                             {{ "template": "templates/bad.json", "name": "T{0}" }},)",
+                          i);
+    Write(root / "scenes/many.json", R"({ "objects": [ )" + objects + R"( { "name": "End" } ] })");
+    Write(root / "scenes/other.json", R"({ "objects": [ { "template": "templates/bad.json", "name": "T" } ] })");
+
+    ContentLibrary library(root);
+    std::vector<ContentError> errors;
+    EXPECT_FALSE(library.BuildScene(world, "scenes/many.json", errors));
+    EXPECT_EQ(Join(errors),
+              "config/bad.json: /speed: expected a number, got \"fast\"\n"
+              "templates/bad.json: /components/0/health: expected an integer, got \"x\"\n");
+
+    errors.clear();
+    EXPECT_FALSE(library.BuildScene(world, "scenes/other.json", errors));
+    EXPECT_EQ(Join(errors),
+              "scenes/other.json: /objects/0/template: \"templates/bad.json\" has errors (reported with that file)\n");
+    EXPECT_TRUE(world.Objects().empty());
+}
+
+TEST_F(ContentFolder, TemplatesNestedPastTheFileDepthAreRefused) {
+    for (int i = 0; i < 40; ++i)
+        Write(root / Format("templates/t{}.json", i),
+              i == 39 ? R"({ "name": "Leaf" })"
+                      : Format(R"({{ "name": "T{}", "children": [ {{ "template": "templates/t{}.json", "name": "C" }} ] }})", i,
+                               i + 1));
+    Write(root / "scenes/s.json", R"({ "objects": [ { "template": "templates/t0.json", "name": "Root" } ] })");
+    ContentLibrary library(root);
+    std::vector<ContentError> errors;
+    EXPECT_FALSE(library.BuildScene(world, "scenes/s.json", errors));
+    EXPECT_THAT(Join(errors), ::testing::HasSubstr("templates/t31.json: /children/0/template: \"templates/t32.json\" is 32 "
+                                                   "templates or assets deep: refusing to go deeper"));
+}
+
 TEST_F(ContentFolder, ABrokenSceneDoesNotStartAndTheWorldSaysSo) {
     Write(root / "build.json", R"({ "scenes": ["scenes/a.json", "scenes/broken.json"] })");
     Write(root / "scenes/a.json", R"({ "objects": [ { "name": "Keeper" } ] })");
@@ -148,6 +266,9 @@ TEST_F(ContentFolder, ABrokenSceneDoesNotStartAndTheWorldSaysSo) {
     EXPECT_TRUE(log.Contains("scenes/broken.json: /objects/1/components/0/type: unknown component type \"Nope\""));
     EXPECT_EQ(world.FindObject("B"), nullptr) << "nothing of a scene with errors is built";
     ASSERT_EQ(provider.LastErrors().size(), 1u);
+    EXPECT_EQ(provider.FailedScene(), 1) << "the app ends the game on this";
+    EXPECT_TRUE(world.LoadSceneNow(0));
+    EXPECT_EQ(provider.FailedScene(), -1);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ void RegisterContentTestTypes(ComponentRegistry& registry) {
         .Field("speed", &ProbeConfig::speed)
         .Field("title", &ProbeConfig::title)
         .Field("points", &ProbeConfig::points)
-        .Field("mesh", &ProbeConfig::mesh);
+        .Field("mesh", &ProbeConfig::mesh)
+        .FileField("picture", &ProbeConfig::picture);
     registry.Component<Marker>("Marker").Field("pings", &Marker::pings).Operation("Ping", &Marker::Ping);
     registry.Component<Witness>("Witness").Field("target", &Witness::target);
     registry.Component<Probe>("Probe")

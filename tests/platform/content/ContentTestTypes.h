@@ -26,6 +26,7 @@ struct ProbeConfig {
     std::string title;
     std::vector<platform::Vector3> points;
     platform::MeshData mesh;
+    std::string picture;  ///< a content file
 };
 
 /// Implemented by Marker; handles to it resolve through the interface.

@@ -4,7 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <limits>
 
 #include <fstream>
 #include <sstream>
@@ -135,10 +139,6 @@ const DamagedCase kDamaged[] = {
     {"Truncated", R"({"ints": {"levelKey": 5)"},
     {"Empty", ""},
     {"NotAnObject", "[1, 2]"},
-    {"UnknownSection", R"({"ints": {}, "bools": {"a": true}})"},
-    {"WrongValueType", R"({"ints": {"levelKey": "five"}})"},
-    {"IntOutOfRange", R"({"ints": {"levelKey": 99999999999}})"},
-    {"KeyInTwoSections", R"({"ints": {"a": 1}, "strings": {"a": "x"}})"},
 };
 
 class DamagedFile : public PreferencesTest, public ::testing::WithParamInterface<DamagedCase> {};
@@ -163,6 +163,116 @@ TEST_P(DamagedFile, IsMovedAsideWithOneLogLineAndTheStoreStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, DamagedFile, ::testing::ValuesIn(kDamaged),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+struct BadEntryCase {
+    const char* name;
+    const char* ints;     ///< more entries of each section, beside the good levelKey, volume and name
+    const char* floats;
+    const char* strings;
+    const char* logged;   ///< what the log line names
+};
+
+const BadEntryCase kBadEntries[] = {
+    {"UnknownSection", "", "", R"(}, "bools": {"a": true)", R"(unexpected entry "bools")"},
+    {"WrongValueType", R"(, "levelIdKey": "five")", "", "", R"(bad value for "levelIdKey" in "ints")"},
+    {"IntOutOfRange", R"(, "levelIdKey": -99999999999)", "", "", R"(bad value for "levelIdKey" in "ints")"},
+    {"UnsignedOutOfRange", R"(, "levelIdKey": 18446744073709551615)", "", "", R"(bad value for "levelIdKey" in "ints")"},
+    {"FloatForAnInt", R"(, "levelIdKey": 2.5)", "", "", R"(bad value for "levelIdKey" in "ints")"},
+    {"FloatOutOfFloatRange", "", R"(, "gain": 1e39)", "", R"(bad value for "gain" in "floats")"},
+    {"NumberTooBigForADouble", "", R"(, "gain": -1e400)", "", R"(bad value for "gain" in "floats")"},
+    {"KeyInTwoSections", "", "", R"(, "levelKey": "x")", R"(second value for "levelKey" in "strings")"},
+};
+
+class BadEntry : public PreferencesTest, public ::testing::WithParamInterface<BadEntryCase> {};
+
+TEST_P(BadEntry, IsDroppedAloneAndNamedWhileEveryGoodValueIsKept) {
+    const BadEntryCase& c = GetParam();
+    // The sections in the order they are read, so that a clash names the later value.
+    WriteFile(File(), std::string(R"({"floats": {"volume": 0.5)") + c.floats + R"(}, "ints": {"levelKey": 7)" + c.ints +
+                          R"(}, "strings": {"name": "a")" + c.strings + "}}");
+    PreferencesStore store(folder);
+    EXPECT_EQ(store.GetInt("levelKey"), 7);
+    EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(store.GetString("name"), "a");
+    ASSERT_EQ(log.Problems().size(), 1u);
+    EXPECT_THAT(log.Problems().front(), ::testing::HasSubstr(std::string("dropped ") + GetParam().logged));
+    EXPECT_EQ(FolderContents(), (std::vector<fs::path>{PreferencesStore::kFileName})) << "nothing is moved aside";
+
+    EXPECT_TRUE(store.Flush()) << "the file is written back without the bad entry";
+    log.Clear();
+    PreferencesStore again(folder);
+    EXPECT_TRUE(log.Problems().empty());
+    EXPECT_EQ(again.GetInt("levelKey"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, BadEntry, ::testing::ValuesIn(kBadEntries),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(PreferencesTest, AFloatJsonCannotHoldIsRefusedSoTheFileStaysLoadable) {
+    {
+        PreferencesStore store(folder);
+        store.SetFloat("volume", 0.25f);
+        store.SetFloat("volume", std::numeric_limits<float>::infinity());
+        store.SetFloat("gain", std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ(store.GetFloat("volume"), 0.25f);
+        EXPECT_FALSE(store.HasKey("gain"));
+        EXPECT_EQ(log.Problems().size(), 2u);
+        store.SetFloat("big", std::numeric_limits<float>::max());
+        EXPECT_TRUE(store.Flush());
+    }
+    log.Clear();
+    PreferencesStore again(folder);
+    EXPECT_TRUE(log.Problems().empty());
+    EXPECT_EQ(again.GetFloat("big"), std::numeric_limits<float>::max());
+    EXPECT_EQ(again.GetFloat("volume"), 0.25f);
+}
+
+TEST_F(PreferencesTest, CountersStopAtTheLargestInt) {
+    EXPECT_EQ(CountUp(0), 1);
+    EXPECT_EQ(CountUp(INT_MAX - 1), INT_MAX);
+    EXPECT_EQ(CountUp(INT_MAX), INT_MAX);
+}
+
+/// What stands where the file should be, out of the store's reach.
+struct UnreadableCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+    const char* cause;
+};
+
+const UnreadableCase kUnreadable[] = {
+    {"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "not a regular file"},
+    {"Folder", [](const fs::path& f) { fs::create_directory(f); }, "not a regular file"},
+    {"NoPermission",
+     [](const fs::path& f) {
+         std::ofstream(f) << R"({"ints": {"levelKey": 9}})";
+         fs::permissions(f, fs::perms::none);
+     },
+     "Permission denied"},
+};
+
+class UnreadableFile : public PreferencesTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFile, IsReportedWithItsCauseAndNeverTouched) {
+    if (std::string(GetParam().name) == "NoPermission" && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    GetParam().make(File());
+    const auto status = fs::symlink_status(File());
+    PreferencesStore store(folder);  // returns at once: a FIFO does not block the start
+    EXPECT_FALSE(store.HasKey("levelKey"));
+    ASSERT_EQ(log.Problems().size(), 1u);
+    EXPECT_THAT(log.Problems().front(), ::testing::HasSubstr("cannot read"));
+    EXPECT_THAT(log.Problems().front(), ::testing::HasSubstr(GetParam().cause));
+
+    store.SetInt("levelKey", 2);
+    EXPECT_FALSE(store.Flush()) << "it is never written over";
+    EXPECT_EQ(FolderContents(), (std::vector<fs::path>{PreferencesStore::kFileName})) << "nor moved aside";
+    EXPECT_EQ(fs::symlink_status(File()).type(), status.type());
+    EXPECT_EQ(fs::symlink_status(File()).permissions(), status.permissions());
+    fs::permissions(File(), fs::perms::owner_all);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, UnreadableFile, ::testing::ValuesIn(kUnreadable),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PreferencesTest, AFlushThatCannotWriteSaysSo) {
