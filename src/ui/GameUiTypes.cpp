@@ -1,13 +1,18 @@
 #include "ui/GameUiTypes.h"
 
+#include "enemies/Actor.h"
 #include "platform/content/ComponentRegistry.h"
+#include "route/LinkPoint.h"
+#include "route/Wave.h"
 #include "ui/AdvertisementPanel.h"
+#include "ui/ArrowPanel.h"
 #include "ui/CloseDevPanelButton.h"
 #include "ui/DevLoadLevelButton.h"
 #include "ui/DevPanelButton.h"
 #include "ui/DevPanelWindow.h"
 #include "ui/FpsCounter.h"
 #include "ui/GameWindow.h"
+#include "ui/HighlightArea.h"
 #include "ui/HideAllUIButton.h"
 #include "ui/HideSettingsButton.h"
 #include "ui/LevelDropDownList.h"
@@ -20,8 +25,12 @@
 #include "ui/ScreenPresenter.h"
 #include "ui/SettingButton.h"
 #include "ui/ShowHideFpsCounter.h"
+#include "ui/TargetIcon.h"
+#include "ui/TargetViewHandler.h"
 #include "ui/TapToPlay.h"
 #include "ui/ThemeChangeButton.h"
+#include "ui/TutorialHandler.h"
+#include "ui/TutorialSecondLevel.h"
 #include "ui/VibroButton.h"
 #include "ui/VictoryWindow.h"
 #include "ui/WinGameButton.h"
@@ -119,6 +128,27 @@ void RegisterGameUiTypes(platform::ComponentRegistry& registry) {
         .Field("fpsCounter", &FpsCounter::fpsCounter)
         .Field("isShow", &FpsCounter::isShow);
     registry.Component<AdvertisementPanel>("AdvertisementPanel");
+
+    registry.Component<TargetIcon>("TargetIcon");
+    registry.Component<TargetViewHandler>("TargetViewHandler")
+        .Field("_canvas", &TargetViewHandler::_canvas)
+        .Field("_targetIconPrefab", &TargetViewHandler::_targetIconPrefab);
+    registry.Component<HighlightArea>("HighlightArea").Field("highLightColor", &HighlightArea::highLightColor);
+    registry.Component<ArrowPanel>("ArrowPanel")
+        .Field("arrow", &ArrowPanel::arrow)
+        .Field("_animationCurve", &ArrowPanel::_animationCurve)
+        .Field("startArrowRotation", &ArrowPanel::startArrowRotation);
+    registry.Component<TutorialHandler>("TutorialHandler");
+    registry.Component<TutorialSecondLevel>("TutorialSecondLevel")
+        .Field("_targetViewHandler", &TutorialSecondLevel::_targetViewHandler)
+        .Field("tutorialEvasionLinkArea", &TutorialSecondLevel::tutorialEvasionLinkArea)
+        .Field("tutorialEvasionPoint", &TutorialSecondLevel::tutorialEvasionPoint)
+        .Field("_firstWave", &TutorialSecondLevel::_firstWave)
+        .Field("_secondWave", &TutorialSecondLevel::_secondWave)
+        .Field("_highlightArea", &TutorialSecondLevel::_highlightArea)
+        .Field("targetPositions", &TutorialSecondLevel::targetPositions)
+        .Field("floorTarget", &TutorialSecondLevel::floorTarget)
+        .Field("_enemy", &TutorialSecondLevel::_enemy);
 }
 
 }  // namespace tethrix
