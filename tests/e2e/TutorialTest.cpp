@@ -1,0 +1,136 @@
+// The tutorials played by taps at a fixed seed on a fresh data folder, with the
+// markers found on screen by their violet (the template's tick colour, which
+// nothing else in the levels has). Tap points are window pixels (540x960,
+// top-left), taken from screenshots of the same runs.
+
+#include "e2e/Png.h"
+#include "e2e/Run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace tethrix::e2e;
+
+namespace {
+
+struct Box {
+    int x0, y0, x1, y1;  ///< window pixels, end exclusive
+};
+
+constexpr Box kWholeScreen{0, 0, 540, 960};
+
+/// Marker pixels in `box`: the ticks' violet #a855f7.
+int Violet(const Image& image, const Box& box) {
+    return CountPixels(image, box.x0, box.y0, box.x1, box.y1, [](int r, int g, int b) {
+        return std::abs(r - 0xa8) <= 40 && std::abs(g - 0x55) <= 40 && std::abs(b - 0xf7) <= 40;
+    });
+}
+
+struct Play {
+    RunResult run;
+    Image shot;
+};
+
+/// Plays `scene` from a fresh data folder (or `dataDir`) by `taps` after the
+/// tap that starts it, for `seconds`, and takes the last frame.
+Play PlayByTaps(const std::string& name, const std::string& scene, const std::string& seconds,
+                const std::vector<std::string>& taps, const std::string& dataDir = {}) {
+    const auto folder = FreshFolder(name);
+    std::vector<std::string> args = {"--headless", "--scene", scene, "--seed", "7", "--verbose",
+                                     "--seconds", seconds, "--screenshot", (folder / "shot.png").string(),
+                                     "--data-dir", dataDir.empty() ? (folder / "data").string() : dataDir,
+                                     "--tap", "0.3:270,600"};
+    for (const std::string& tap : taps) {
+        args.push_back("--tap");
+        args.push_back(tap);
+    }
+    Play play{RunTethrix(args), {}};
+    play.shot = ReadPng(folder / "shot.png");
+    return play;
+}
+
+// Level 2. The player stands at the first fight from about 4.5 s; the first
+// lookout ledge is at the upper right. Enemy0 goes down to two drags (to the
+// street at the player's feet, then an arm pulled to the street); the player
+// walks on and stands at the second fight from about 16 s, Enemy1 on the left
+// (hips at 152,488) and the floor pad at the lower left (110,840).
+const std::string kLevel2 = "scenes/level02.json";
+const std::vector<std::string> kEvade = {"5.0:380,225"};
+const std::vector<std::string> kFirstFight = {"5.0:230,465", "5.6:470,900", "8.0:290,595", "8.6:270,430"};
+const std::string kHookHipOfEnemy1 = "17.0:152,488";
+const std::string kHookFloorPad = "18.5:110,840";
+const std::string kHookHeadOfEnemy1 = "17.5:150,398";
+constexpr Box kLedge{280, 100, 500, 320};
+constexpr Box kEnemy1{60, 380, 260, 640};
+constexpr Box kFloorMarkerCentre{80, 825, 130, 875};  ///< around the floor pad's point, inside the big marker's ticks
+constexpr Box kNearFloor{0, 600, 300, 960};
+
+std::vector<std::string> Then(std::vector<std::string> taps, const std::vector<std::string>& more) {
+    taps.insert(taps.end(), more.begin(), more.end());
+    return taps;
+}
+
+}  // namespace
+
+TEST(Tutorial, SecondLevelMarksTheLedgeToEvadeToUntilThePlayerHopsThere) {
+    Play shown = PlayByTaps("evade-shown", kLevel2, "5", {});
+    ASSERT_EQ(shown.run.exitCode, 0) << shown.run.output;
+    ASSERT_TRUE(IsPhoneFrame(shown.shot));
+    EXPECT_TRUE(shown.run.Printed("Activate")) << shown.run.output;
+    EXPECT_GT(Violet(shown.shot, kLedge), 500) << "a marker on the ledge";
+    EXPECT_EQ(Violet(shown.shot, kWholeScreen), Violet(shown.shot, kLedge)) << "and nowhere else";
+
+    Play evaded = PlayByTaps("evaded", kLevel2, "7.5", kEvade);
+    ASSERT_EQ(evaded.run.exitCode, 0) << evaded.run.output;
+    ASSERT_TRUE(evaded.run.Printed("PointLinkMover: hop lands on Ledge0")) << evaded.run.output;
+    EXPECT_EQ(Violet(evaded.shot, kWholeScreen), 0) << "the marker is gone once the player linked there";
+}
+
+TEST(Tutorial, SecondLevelMarksTheEnemyThenTheFloorOnceAPartIsHookedAndTheEnemyAgainOnceTheFloorIsHooked) {
+    Play parts = PlayByTaps("parts", kLevel2, "16.5", kFirstFight);
+    ASSERT_EQ(parts.run.exitCode, 0) << parts.run.output;
+    ASSERT_TRUE(parts.run.Printed("Dead Enemy0")) << parts.run.output;
+    ASSERT_TRUE(parts.run.Printed("Player: arrived at Fight1")) << parts.run.output;
+    EXPECT_GT(Violet(parts.shot, kEnemy1), 1500) << "markers on the enemy's hips and head";
+    EXPECT_EQ(Violet(parts.shot, kNearFloor), 0) << "the floor marker waits hidden";
+
+    Play floor = PlayByTaps("floor", kLevel2, "18.5", Then(kFirstFight, {kHookHipOfEnemy1}));
+    ASSERT_EQ(floor.run.exitCode, 0) << floor.run.output;
+    ASSERT_TRUE(floor.run.Printed("Rope: head rope landed on Hips, hooked")) << floor.run.output;
+    EXPECT_EQ(Violet(floor.shot, kEnemy1), 0) << "the part markers gave way";
+    EXPECT_GT(Violet(floor.shot, kFloorMarkerCentre), 300) << "to the big marker on the floor pad";
+
+    Play dragged = PlayByTaps("dragged", kLevel2, "19.5", Then(kFirstFight, {kHookHipOfEnemy1, kHookFloorPad}));
+    ASSERT_EQ(dragged.run.exitCode, 0) << dragged.run.output;
+    ASSERT_TRUE(dragged.run.Printed("RopeController: pair connected, Hips and Street1")) << dragged.run.output;
+    ASSERT_TRUE(dragged.run.Printed("Hit Enemy1 with 100 damage")) << dragged.run.output;
+    EXPECT_EQ(Violet(dragged.shot, kFloorMarkerCentre), 0) << "the floor marker is gone";
+    EXPECT_GT(Violet(dragged.shot, kNearFloor), 1000) << "and the part markers are back on the dragged enemy";
+
+    Play killed = PlayByTaps("killed", kLevel2, "18.8", Then(kFirstFight, {kHookHipOfEnemy1, kHookHeadOfEnemy1}));
+    ASSERT_EQ(killed.run.exitCode, 0) << killed.run.output;
+    ASSERT_TRUE(killed.run.Printed("Dead Enemy1")) << killed.run.output;
+    EXPECT_EQ(Violet(killed.shot, kWholeScreen), 0) << "the enemy's death takes every marker away";
+}
+
+// Advancing past the level marks its tutorial done; losing does not.
+TEST(Tutorial, SecondLevelIsTaughtUntilThePlayerHasWonItOnce) {
+    struct Case {
+        const char* verdict;
+        bool taughtAgain;
+    };
+    for (const Case c : {Case{"win", false}, Case{"lose", true}}) {
+        SCOPED_TRACE(c.verdict);
+        const std::string data = (FreshFolder(std::string("verdict-") + c.verdict) / "data").string();
+        RunResult first = RunTethrix({"--headless", "--scene", kLevel2, "--autoplay", c.verdict, "--attempts", "1",
+                                      "--data-dir", data});
+        ASSERT_EQ(first.exitCode, 0) << first.output;
+        Play replay = PlayByTaps(std::string("replay-after-") + c.verdict, kLevel2, "5", {}, data);
+        ASSERT_EQ(replay.run.exitCode, 0) << replay.run.output;
+        EXPECT_EQ(replay.run.Printed("Activate"), c.taughtAgain) << replay.run.output;
+        EXPECT_EQ(Violet(replay.shot, kLedge) > 500, c.taughtAgain);
+    }
+}
