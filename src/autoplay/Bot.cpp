@@ -7,9 +7,13 @@
 #include "bodyparts/DisconnectedPart.h"
 #include "bodyparts/MagneticBodyPart.h"
 #include "enemies/Actor.h"
+#include "enemies/EnemyRange.h"
 #include "enemies/HandStompingEnemy.h"
 #include "enemies/StompingEnemy.h"
 #include "objects/InteractiveObject.h"
+#include "objects/StaticBlowObject.h"
+#include "objects/TossObject.h"
+#include "objects/TossObjectHandler.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -120,6 +124,23 @@ bool PullIsClear(const Vector3& from, const Vector3& to) {
     return true;
 }
 
+/// How many of `enemies` (`at` itself among them) stand within `radius` of `at`.
+long CaughtByBlast(const Actor& at, const std::vector<Actor*>& enemies, float radius) {
+    return std::count_if(enemies.begin(), enemies.end(), [&](const Actor* other) {
+        return platform::Distance(other->GetTransform().Position(), at.GetTransform().Position()) <= radius;
+    });
+}
+
+/// `enemies` ordered for the trail rope of a hooked gas tank: the one with the most others
+/// within the tank's blast first.
+std::vector<Actor*> BlastOrder(const StaticBlowObject& tank, const std::vector<Actor*>& enemies) {
+    std::vector<Actor*> order = enemies;
+    std::stable_sort(order.begin(), order.end(), [&](const Actor* a, const Actor* b) {
+        return CaughtByBlast(*a, enemies, tank.blowUpRadius) > CaughtByBlast(*b, enemies, tank.blowUpRadius);
+    });
+    return order;
+}
+
 /// The first surface straight below `point` (from a little above it), if any.
 std::optional<Vector3> GroundBelow(const Vector3& point) {
     platform::RaycastHit hit;
@@ -166,6 +187,17 @@ bool FacesEnemies(const LinkPoint& point, const std::vector<Actor*>& enemies) {
 
 void Bot::BeginAttempt() {
     blows_.clear();
+    throws_.clear();
+    // The thrower is the one whose hand the object has just left.
+    std::vector<platform::Handle<EnemyRange>> throwers;
+    for (EnemyRange* thrower : world_.FindAll<EnemyRange>(true)) throwers.emplace_back(thrower);
+    TossObjectHandler::Instance().OnStartFly.Add(this, [this, throwers](platform::Handle<TossObject> object) {
+        platform::Handle<EnemyRange> by;
+        for (const auto& thrower : throwers)
+            if (thrower && thrower->CurrentTossObject() == object.Get()) by = thrower;
+        if (object) platform::Log::Debug("Autoplay bot: " + object->Object().Name() + " thrown");
+        throws_.push_back({object, by});
+    });
     tries_.clear();
     nextSearch_ = 0;
     for (StompingEnemy* enemy : world_.FindAll<StompingEnemy>(true)) {
@@ -184,6 +216,8 @@ void Bot::BeginAttempt() {
     camera_ = platform::Camera::MainIn(world_);
     linkPoints_.clear();
     for (LinkPoint* point : world_.FindAll<LinkPoint>(true)) linkPoints_.emplace_back(point);
+    explosives_.clear();
+    for (StaticBlowObject* tank : world_.FindAll<StaticBlowObject>(true)) explosives_.emplace_back(tank);
     if (Player* player = player_.Get()) {
         platform::Handle<Player> handle(player);
         player->OnGetDamage.Add(this, [handle] {
@@ -285,6 +319,14 @@ std::optional<Bot::Aim> Bot::TrailRopeTarget(const platform::Camera& camera, con
     Rope* head = controller ? controller->headRope.Get() : nullptr;
     // The head rope is still in flight: what it hooks decides the trail rope.
     if (head && !head->IsConnected() && !head->IsDisabled()) return std::nullopt;
+    if (auto* caught = head ? dynamic_cast<TossObject*>(head->MagneticObject()) : nullptr; caught && caught->IsInPlay())
+        return ThrowBackTarget(camera, *caught, enemies, hand);
+    // A hooked gas tank flies into the trail rope's enemy and blasts the others around it.
+    if (auto* tank = head ? dynamic_cast<StaticBlowObject*>(head->MagneticObject()) : nullptr;
+        tank && tank->Object().ActiveInHierarchy())
+        return FirstAimedPart(camera, hand, BlastOrder(*tank, enemies), kPartRanks, [&](const BodyPart& part, const Actor&) {
+            return PartRank(part);
+        }, [&](const Aim& aim) { return PullIsClear(tank->GetTransform().Position(), aim.world); });
     BodyPart* hookedPart = head ? dynamic_cast<BodyPart*>(head->MagneticObject()) : nullptr;
     Actor* hooked = hookedPart ? hookedPart->Object().GetComponentInParent<Actor>() : nullptr;
     // A pull on an enemy whose blow is coming breaks it off: unless the pull on the hooked part
@@ -413,6 +455,79 @@ std::optional<Bot::Aim> Bot::HopTarget(const platform::Camera& camera, const Pla
     return best;
 }
 
+std::vector<TossObject*> Bot::Flying() const {
+    std::vector<TossObject*> flying;
+    for (const Throw& t : throws_)
+        if (TossObject* object = t.object.Get(); object && object->IsInPlay() && object->IsFlying()) flying.push_back(object);
+    return flying;
+}
+
+bool Bot::ThrowComing() const {
+    const Player* player = player_.Get();
+    if (!player) return false;
+    const Vector3 at = player->GetTransform().Position();
+    for (TossObject* object : Flying()) {
+        std::optional<Vector3> end = object->FlightEnd();
+        if (object->CanDamage() && end && object->SecondsToLanding() <= kDangerSeconds &&
+            platform::Distance(*end, at) < TossObject::kHurtDistance)
+            return true;
+    }
+    return false;
+}
+
+std::optional<Bot::Aim> Bot::AimAtHookable(const platform::Camera& camera, InteractiveObject& object,
+                                           const Vector3& hand) const {
+    auto* collider = object._collider.Get();
+    if (!collider || !collider->Enabled()) return std::nullopt;
+    const float sweep = platform::Distance(camera.GetTransform().Position(), hand) + kReach + kSweepMargin;
+    for (const Vector2& pixel : PixelsOnBox(camera, collider->Bounds(), kAimGrid)) {
+        std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, sweep);
+        if (hit && hit->collider->GetComponentInParent<InteractiveObject>() == &object &&
+            platform::Distance(hit->point, hand) <= kReach && !InterfaceTakesPress(world_, pixel))
+            return Aim{pixel, hit->point, object.Object().Name(), {}};
+    }
+    return std::nullopt;
+}
+
+std::optional<Bot::Aim> Bot::CatchTarget(const platform::Camera& camera, const Vector3& hand) const {
+    for (TossObject* object : Flying())
+        if (object->SecondsToLanding() > kCatchSeconds)
+            if (std::optional<Aim> aim = AimAtHookable(camera, *object, hand)) return aim;
+    return std::nullopt;
+}
+
+std::optional<Bot::Aim> Bot::ThrowBackTarget(const platform::Camera& camera, const TossObject& caught,
+                                             const std::vector<Actor*>& enemies, const Vector3& hand) const {
+    auto anyPart = [](const BodyPart& part, const Actor&) { return PartRank(part); };
+    for (const Throw& t : throws_)
+        if (t.object.Get() == &caught && t.thrower && !t.thrower->IsAgressorDead())
+            if (std::optional<Aim> aim = FirstAimedPart(camera, hand, {t.thrower.Get()}, kPartRanks, anyPart)) return aim;
+    // The thrower is out of sight or dead: the nearest enemy of the wave takes the blow.
+    std::vector<Actor*> nearest = enemies;
+    const Vector3 from = caught.GetTransform().Position();
+    auto distance = [&](const Actor* a) { return platform::Distance(a->GetTransform().Position(), from); };
+    std::stable_sort(nearest.begin(), nearest.end(), [&](Actor* a, Actor* b) { return distance(a) < distance(b); });
+    for (Actor* enemy : nearest)
+        if (std::optional<Aim> aim = FirstAimedPart(camera, hand, {enemy}, kPartRanks, anyPart)) return aim;
+    return std::nullopt;
+}
+
+std::optional<Bot::Aim> Bot::ExplosiveTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
+                                             const Vector3& hand) const {
+    for (const auto& handle : explosives_) {
+        StaticBlowObject* tank = handle.Get();
+        // A tank already pulled is on its way; one gone off is switched off for good.
+        if (!tank || !tank->Object().ActiveInHierarchy() || tank->CanCheckCollision()) continue;
+        // Worth it only when the enemy it flies into has another within the blast, in reach of the tank.
+        std::vector<Actor*> order = BlastOrder(*tank, enemies);
+        if (order.empty() || CaughtByBlast(*order.front(), enemies, tank->blowUpRadius) < 2 ||
+            platform::Distance(order.front()->GetTransform().Position(), tank->GetTransform().Position()) > kReach)
+            continue;
+        if (std::optional<Aim> aim = AimAtHookable(camera, *tank, hand)) return aim;
+    }
+    return std::nullopt;
+}
+
 void Bot::TapAt(const Aim& aim, std::string_view what) {
     if (BodyPart* part = aim.part.Get()) {
         auto* actor = part->Object().GetComponentInParent<Actor>();
@@ -429,6 +544,7 @@ void Bot::Update() {
     const double now = world_.GetClock().time;
     std::erase_if(blows_, [now](const Blow& blow) { return !blow.enemy || blow.at < now - kBlowMemory; });
     std::erase_if(tries_, [](const Try& t) { return !t.actor || t.actor->Health() != t.health; });
+    std::erase_if(throws_, [](const Throw& t) { return !t.object || !t.object->IsInPlay(); });
 
     if (now - lastTap_ < kTapInterval || now < nextSearch_) return;
     if (!camera_ || !camera_->IsActiveAndEnabled()) camera_ = platform::Camera::MainIn(world_);
@@ -443,7 +559,7 @@ void Bot::Update() {
     aimedThisSearch_.clear();
     const bool headNext = RopeController::IsHead();
     std::vector<Actor*> enemies = WaveEnemies(*player);
-    if (headNext && BlowComing(now)) {
+    if (headNext && (BlowComing(now) || ThrowComing())) {
         if (std::optional<Aim> hop = HopTarget(*camera, *player, enemies)) {
             TapAt(*hop, "hop to a route point");
             return;
@@ -457,6 +573,16 @@ void Bot::Update() {
     const std::vector<Actor*> striking = Striking(now, enemies);
     std::optional<Aim> aim;
     if (headNext) aim = InterruptTarget(*camera, striking, hand, nullptr);
+    // A throw caught in the air goes back into its thrower: the blow that comes from it is gone as well.
+    if (!aim && headNext && (aim = CatchTarget(*camera, hand))) {
+        TapAt(*aim, "head rope");
+        return;
+    }
+    // A gas tank pulled into a group blasts every enemy of it at once.
+    if (!aim && headNext && (aim = ExplosiveTarget(*camera, enemies, hand))) {
+        TapAt(*aim, "head rope");
+        return;
+    }
     if (!aim && !enemies.empty())
         aim = headNext ? HeadRopeTarget(*camera, enemies, hand, nullptr) : TrailRopeTarget(*camera, enemies, striking, hand);
     if (aim) TapAt(*aim, headNext ? "head rope" : "trail rope");

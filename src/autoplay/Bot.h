@@ -9,6 +9,9 @@
 //    faces the fight (a head rope on it), finishing a half-fired pair first;
 //  - a blow is announced and no hop is taken: pull the enemy about to strike,
 //    which breaks the blow off (its head tugs it, a stomper's hip drags it);
+//  - a gas tank stands in reach of a group of enemies: the head rope on it and
+//    the trail rope on the enemy with most others around it, so that the
+//    explosion blasts them all;
 //  - otherwise fire a pair: the head rope on an enemy of the current wave (the
 //    hip first, which drags the whole enemy; then the head; then any part),
 //    the trail rope on what to pull it to: another enemy of the wave, the
@@ -34,11 +37,15 @@
 namespace tethrix {
 class Actor;
 class BodyPart;
+class EnemyRange;
+class InteractiveObject;
 class LinkPoint;
 class Player;
 class RopeController;
 class ShootGun;
+class StaticBlowObject;
 class StompingEnemy;
+class TossObject;
 }  // namespace tethrix
 
 namespace tethrix::autoplay {
@@ -55,6 +62,9 @@ public:
     static constexpr float kReach = 21;
     /// The launcher's reload gate plus a frame: taps closer together are refused.
     static constexpr double kTapInterval = 0.5 + 1.0 / 60.0;
+    /// A flying object is caught only with this much of its flight left: the head rope,
+    /// the reload gate and the trail rope have to be done before it lands.
+    static constexpr float kCatchSeconds = 1.6f;
 
     Bot(platform::World& world, platform::InputSystem& input) : world_(world), input_(input) {}
 
@@ -66,6 +76,11 @@ public:
     int TapCount() const { return taps_; }
 
 private:
+    /// A thrown object in the air and the enemy that threw it.
+    struct Throw {
+        platform::Handle<TossObject> object;
+        platform::Handle<EnemyRange> thrower;
+    };
     struct Blow {
         platform::Handle<StompingEnemy> enemy;
         double at = 0;  ///< game time the blow lands
@@ -120,6 +135,23 @@ private:
     std::optional<Aim> FallTarget(const platform::Camera& camera, const platform::Vector3& from) const;
     /// A wall, or else the floor, reached by a drag over solid ground.
     std::optional<Aim> SurfaceTarget(const platform::Camera& camera, const platform::Vector3& from) const;
+    /// Thrown objects still flying forwards.
+    std::vector<TossObject*> Flying() const;
+    /// A throw lands within its hurt distance of the player within kDangerSeconds.
+    bool ThrowComing() const;
+    /// A window pixel whose aiming sweep touches the hookable `object` (a thrown object, a
+    /// gas tank) in reach of the hand.
+    std::optional<Aim> AimAtHookable(const platform::Camera& camera, InteractiveObject& object,
+                                     const platform::Vector3& hand) const;
+    /// A gas tank to hook with the head rope: one still standing, in reach, with a group of
+    /// the wave's enemies its blast would catch.
+    std::optional<Aim> ExplosiveTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
+                                       const platform::Vector3& hand) const;
+    /// A flying object to catch with the head rope: one with time left to pull it back.
+    std::optional<Aim> CatchTarget(const platform::Camera& camera, const platform::Vector3& hand) const;
+    /// Where to pull a caught object: its thrower, else the nearest enemy of the wave.
+    std::optional<Aim> ThrowBackTarget(const platform::Camera& camera, const TossObject& caught,
+                                       const std::vector<Actor*>& enemies, const platform::Vector3& hand) const;
     /// Taps and notes why in the debug log (--verbose).
     void TapAt(const Aim& aim, std::string_view what);
 
@@ -130,7 +162,9 @@ private:
     platform::Handle<RopeController> controller_;
     platform::Handle<platform::Camera> camera_;
     std::vector<platform::Handle<LinkPoint>> linkPoints_;
+    std::vector<platform::Handle<StaticBlowObject>> explosives_;
     std::vector<Blow> blows_;
+    std::vector<Throw> throws_;
     std::vector<Try> tries_;
     double lastTap_ = -1e9;
     double nextSearch_ = 0;

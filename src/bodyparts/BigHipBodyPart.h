@@ -2,7 +2,7 @@
 // A big enemy's hip: tugged like any big part, and hurt by explosions.
 
 #include "bodyparts/BigMagneticBodyPart.h"
-#include "bodyparts/IBlowUp.h"
+#include "objects/IBlowUp.h"
 
 namespace tethrix {
 

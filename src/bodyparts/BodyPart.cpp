@@ -19,10 +19,7 @@ void BodyPart::InitMagnetic(const MagneticPointData& magneticPointData) {
     _magneticPointData = magneticPointData;
 }
 
-platform::Vector3 BodyPart::HookPoint() const {
-    const platform::Transform* hooked = _magneticPointData.Transform();
-    return hooked ? hooked->Position() + _magneticPointData.Offset() : GetTransform().Position();
-}
+platform::Vector3 BodyPart::HookPoint() const { return _magneticPointData.Point(GetTransform().Position()); }
 
 bool BodyPart::CheckMagneticBodyPart(const MagneticData& magneticData) {
     const platform::Transform* to = magneticData.to();
@@ -79,7 +76,7 @@ void BodyPart::TossDamage(TossDamageData tossDamageData) {
         actor->LoseControl();
         actor->Hit(actor->DamageData().TossDamage);
     }
-    if (rigidbody) rigidbody->AddForce(tossDamageData.direction * tossDamageData.force, platform::ForceMode::Force);
+    if (rigidbody) rigidbody->AddForce(tossDamageData.Direction() * tossDamageData.Force(), platform::ForceMode::Force);
     if (actor) actor->StandUp(kStandUpAfterTossSeconds);
 }
 

@@ -4,7 +4,7 @@
 // severed, or still on if it has pulls left) is dragged, struck or thrown.
 
 #include "bodyparts/BodyPart.h"
-#include "bodyparts/IBlowUp.h"
+#include "objects/IBlowUp.h"
 
 namespace tethrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An enemy's hip: dragged like any magnetic part, and hurt by explosions.
 
-#include "bodyparts/IBlowUp.h"
+#include "objects/IBlowUp.h"
 #include "bodyparts/MagneticBodyPart.h"
 
 namespace tethrix {

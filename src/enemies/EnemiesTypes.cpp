@@ -10,6 +10,8 @@
 #include "enemies/DamageView.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyHandHitCallback.h"
+#include "enemies/EnemyRange.h"
+#include "enemies/EnemyRangeThrowCallback.h"
 #include "enemies/EnemyHitCallback.h"
 #include "enemies/EnemyStompingCallback.h"
 #include "enemies/EnemyStompingJumpCallback.h"
@@ -17,6 +19,7 @@
 #include "enemies/HandStompingEnemy.h"
 #include "enemies/NavMeshActor.h"
 #include "platform/content/ComponentRegistry.h"
+#include "route/LinkPoint.h"
 
 #include <type_traits>
 
@@ -37,7 +40,7 @@ void RegisterEnemiesTypes(platform::ComponentRegistry& registry) {
 
     // A lambda shares this function's access to the protected authored fields.
     const auto registerActor = [&registry]<class T>(std::type_identity<T>, const char* name) {
-        registry.Component<T>(name)
+        return registry.Component<T>(name)
             .Field("health", &T::health)
             .Field("_damageData", &T::_damageData)
             .Field("_configurablePoint", &T::_configurablePoint)
@@ -54,6 +57,15 @@ void RegisterEnemiesTypes(platform::ComponentRegistry& registry) {
     registerActor(std::type_identity<Enemy>{}, "Enemy");
     registerActor(std::type_identity<BigEnemy>{}, "BigEnemy");
     registerActor(std::type_identity<HandStompingEnemy>{}, "HandStompingEnemy");
+    registerActor(std::type_identity<EnemyRange>{}, "EnemyRange")
+        .Field("rotationByPlayerBeforeThrow", &EnemyRange::rotationByPlayerBeforeThrow)
+        .Field("gloabalTossLinkPoint", &EnemyRange::gloabalTossLinkPoint)
+        .Field("deadRadius", &EnemyRange::deadRadius)
+        .Field("throwDelay", &EnemyRange::throwDelay)
+        .Field("leftHandAim", &EnemyRange::leftHandAim)
+        .Field("rightHandAim", &EnemyRange::rightHandAim);
+    registry.Component<EnemyRangeThrowCallback>("EnemyRangeThrowCallback")
+        .Operation("PlayerThrow", &EnemyRangeThrowCallback::PlayerThrow);
 
     registry.Component<EnemyStompingCallback>("EnemyStompingCallback")
         .Operation("StartStomping", &EnemyStompingCallback::StartStomping)

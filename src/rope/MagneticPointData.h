@@ -19,6 +19,12 @@ public:
     platform::Transform* Transform() const { return _transform ? &_transform->GetTransform() : nullptr; }
     /// World units: the rope's world position at impact minus Transform()'s.
     const platform::Vector3& Offset() const { return _offset; }
+    /// The hooked point now: Transform()'s position plus the offset, or `whenGone`
+    /// when nothing was hooked or the hooked object is gone.
+    platform::Vector3 Point(const platform::Vector3& whenGone) const {
+        const platform::Transform* hooked = Transform();
+        return hooked ? hooked->Position() + _offset : whenGone;
+    }
 
 private:
     platform::Handle<platform::SceneObject> _transform;

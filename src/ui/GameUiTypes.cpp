@@ -1,6 +1,7 @@
 #include "ui/GameUiTypes.h"
 
 #include "enemies/Actor.h"
+#include "objects/TossObject.h"
 #include "platform/content/ComponentRegistry.h"
 #include "route/LinkPoint.h"
 #include "route/Wave.h"
@@ -29,6 +30,7 @@
 #include "ui/TargetViewHandler.h"
 #include "ui/TapToPlay.h"
 #include "ui/ThemeChangeButton.h"
+#include "ui/TutorialFirstLevel.h"
 #include "ui/TutorialHandler.h"
 #include "ui/TutorialSecondLevel.h"
 #include "ui/VibroButton.h"
@@ -139,6 +141,11 @@ void RegisterGameUiTypes(platform::ComponentRegistry& registry) {
         .Field("_animationCurve", &ArrowPanel::_animationCurve)
         .Field("startArrowRotation", &ArrowPanel::startArrowRotation);
     registry.Component<TutorialHandler>("TutorialHandler");
+    registry.Component<TutorialFirstLevel>("TutorialFirstLevel")
+        .Field("_targetViewHandler", &TutorialFirstLevel::_targetViewHandler)
+        .Field("enemyTarget", &TutorialFirstLevel::enemyTarget)
+        .Field("enemy", &TutorialFirstLevel::enemy)
+        .Field("_tossObjects", &TutorialFirstLevel::_tossObjects);
     registry.Component<TutorialSecondLevel>("TutorialSecondLevel")
         .Field("_targetViewHandler", &TutorialSecondLevel::_targetViewHandler)
         .Field("tutorialEvasionLinkArea", &TutorialSecondLevel::tutorialEvasionLinkArea)

@@ -229,7 +229,7 @@ class BlowTest : public BodyPartTest, public ::testing::WithParamInterface<Blow>
 
 TEST_P(BlowTest, KnocksTheEnemyDownForTheTableDamageAndItStandsUpTwoSecondsLaterUnlessDead) {
     MakeStandardEnemy(GetParam().health);
-    chest->TossDamage({{0, 0, 1}, 50, {}});
+    chest->TossDamage(TossDamageData({0, 0, 1}, {}, 50));
     EXPECT_FALSE(humanoid.puppet->IsAlive());
     EXPECT_FLOAT_EQ(actor->Health(), std::max(0.0f, GetParam().health - 500));
     EXPECT_EQ(actor->IsActorDead(), GetParam().dies);

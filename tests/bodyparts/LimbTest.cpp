@@ -192,7 +192,7 @@ TEST_F(LimbTest, AnExplosionOverThreePartsOfALegTakesItOffOnce) {
 
 TEST_F(LimbTest, AThrownObjectOnALimbTakesItOffAndKnocksTheEnemyDown) {
     MakeLimbedEnemy(1000, [](DamageData&) {});
-    rightFoot->TossDamage({{0, 0, 1}, 100, {}});
+    rightFoot->TossDamage(TossDamageData({0, 0, 1}, {}, 100));
     EXPECT_TRUE(rightLeg->IsLimbDisconnected());
     EXPECT_FLOAT_EQ(actor->Health(), 0);
     EXPECT_TRUE(actor->IsActorDead()) << "a lost leg costs 9999";

@@ -79,9 +79,10 @@ TEST(Autoplay, BotWinsTheFirstThreeLevelsInARow) {
     EXPECT_TRUE(again.Printed(scenes[3].Loaded())) << again.output;
 }
 
-// The later levels, played alone, are won by the bot nearly every time: it hops
-// only to route points that keep the fight in view, and pulls an enemy that
-// announced a blow to break it off when no hop is in reach.
+// Every shipped level, played alone, is won by the bot nearly every time: it
+// hops only to route points that keep the fight in view, pulls an enemy that
+// announced a blow to break it off when no hop is in reach, and catches a
+// thrown crate or barrel in the air and pulls it back into its thrower.
 class LaterLevel : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LaterLevel, TheBotWinsItNearlyEveryTime) {
@@ -100,7 +101,8 @@ TEST_P(LaterLevel, TheBotWinsItNearlyEveryTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Autoplay, LaterLevel,
-                         ::testing::Values("level05", "level06", "level07", "level08", "boss02_boss_slot",
+                         ::testing::Values("level01", "level02", "level03", "level04", "level05", "level06",
+                                           "level07", "level08", "boss01_boss_slot", "boss02_boss_slot",
                                            "boss03_boss_slot"),
                          [](const ::testing::TestParamInfo<const char*>& level) { return std::string(level.param); });
 

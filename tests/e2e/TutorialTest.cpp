@@ -1,7 +1,8 @@
 // The tutorials played by taps at a fixed seed on a fresh data folder, with the
-// markers found on screen by their violet (the template's tick colour, which
-// nothing else in the levels has). Tap points are window pixels (540x960,
-// top-left), taken from screenshots of the same runs.
+// markers found on screen by their magenta (the template's tick colour, which
+// nothing else in the levels has: the rope is a darker pink, the thrower
+// violet). Tap points are window pixels (540x960, top-left), taken from
+// screenshots of the same runs.
 
 #include "e2e/Png.h"
 #include "e2e/Run.h"
@@ -22,10 +23,10 @@ struct Box {
 
 constexpr Box kWholeScreen{0, 0, 540, 960};
 
-/// Marker pixels in `box`: the ticks' violet #a855f7.
-int Violet(const Image& image, const Box& box) {
+/// Marker pixels in `box`: the ticks' magenta #ff2bd6.
+int Magenta(const Image& image, const Box& box) {
     return CountPixels(image, box.x0, box.y0, box.x1, box.y1, [](int r, int g, int b) {
-        return std::abs(r - 0xa8) <= 40 && std::abs(g - 0x55) <= 40 && std::abs(b - 0xf7) <= 40;
+        return std::abs(r - 0xff) <= 40 && std::abs(g - 0x2b) <= 40 && std::abs(b - 0xd6) <= 40;
     });
 }
 
@@ -52,6 +53,17 @@ Play PlayByTaps(const std::string& name, const std::string& scene, const std::st
     return play;
 }
 
+// Level 1. Enemy0 at the first fight goes down to a drag to the player's feet
+// and a leg pulled into the stone face; the player stands at the second fight
+// from about 17 s, where the thrower's first barrel is in the air from about
+// 18.5 s, coming at the player over the middle of the street.
+const std::string kLevel1 = "scenes/level01.json";
+const std::vector<std::string> kFirstFightOfLevel1 = {"5.0:270,480", "5.6:470,900", "8.0:285,515", "8.6:130,420"};
+const std::string kHookTheBarrel = "19.2:295,385";
+const std::string kHookTheThrower = "19.8:330,500";
+constexpr Box kBarrelInFlight{200, 280, 400, 480};
+const std::string kThrown = "TossObject: TossBarrel thrown";
+
 // Level 2. The player stands at the first fight from about 4.5 s; the first
 // lookout ledge is at the upper right. Enemy0 goes down to two drags (to the
 // street at the player's feet, then an arm pulled to the street); the player
@@ -75,18 +87,40 @@ std::vector<std::string> Then(std::vector<std::string> taps, const std::vector<s
 
 }  // namespace
 
+TEST(Tutorial, FirstLevelMarksTheThrowThenTheThrowerOnceTheThrowIsCaughtUntilItIsSentBack) {
+    Play flying = PlayByTaps("throw", kLevel1, "19", kFirstFightOfLevel1);
+    ASSERT_EQ(flying.run.exitCode, 0) << flying.run.output;
+    ASSERT_TRUE(IsPhoneFrame(flying.shot));
+    ASSERT_TRUE(flying.run.Printed("Dead Enemy0")) << flying.run.output;
+    ASSERT_TRUE(flying.run.Printed(kThrown)) << flying.run.output;
+    EXPECT_GT(Magenta(flying.shot, kBarrelInFlight), 500) << "a marker on the barrel in flight";
+    EXPECT_EQ(Magenta(flying.shot, kWholeScreen), Magenta(flying.shot, kBarrelInFlight)) << "and nowhere else";
+
+    Play caught = PlayByTaps("caught", kLevel1, "19.7", Then(kFirstFightOfLevel1, {kHookTheBarrel}));
+    ASSERT_EQ(caught.run.exitCode, 0) << caught.run.output;
+    ASSERT_TRUE(caught.run.Printed("Rope: head rope landed on Collider, hooked")) << caught.run.output;
+    EXPECT_GT(Magenta(caught.shot, kWholeScreen), 2 * Magenta(flying.shot, kWholeScreen))
+        << "the barrel's marker gave way to the big one on the thrower";
+
+    Play sentBack = PlayByTaps("sent-back", kLevel1, "21", Then(kFirstFightOfLevel1, {kHookTheBarrel, kHookTheThrower}));
+    ASSERT_EQ(sentBack.run.exitCode, 0) << sentBack.run.output;
+    ASSERT_TRUE(sentBack.run.Printed("TossObject: TossBarrel broke")) << sentBack.run.output;
+    ASSERT_TRUE(sentBack.run.Printed("Dead Enemy1")) << sentBack.run.output;
+    EXPECT_EQ(Magenta(sentBack.shot, kWholeScreen), 0) << "the barrel struck the thrower and its marker is gone";
+}
+
 TEST(Tutorial, SecondLevelMarksTheLedgeToEvadeToUntilThePlayerHopsThere) {
     Play shown = PlayByTaps("evade-shown", kLevel2, "5", {});
     ASSERT_EQ(shown.run.exitCode, 0) << shown.run.output;
     ASSERT_TRUE(IsPhoneFrame(shown.shot));
     EXPECT_TRUE(shown.run.Printed("Activate")) << shown.run.output;
-    EXPECT_GT(Violet(shown.shot, kLedge), 500) << "a marker on the ledge";
-    EXPECT_EQ(Violet(shown.shot, kWholeScreen), Violet(shown.shot, kLedge)) << "and nowhere else";
+    EXPECT_GT(Magenta(shown.shot, kLedge), 500) << "a marker on the ledge";
+    EXPECT_EQ(Magenta(shown.shot, kWholeScreen), Magenta(shown.shot, kLedge)) << "and nowhere else";
 
     Play evaded = PlayByTaps("evaded", kLevel2, "7.5", kEvade);
     ASSERT_EQ(evaded.run.exitCode, 0) << evaded.run.output;
     ASSERT_TRUE(evaded.run.Printed("PointLinkMover: hop lands on Ledge0")) << evaded.run.output;
-    EXPECT_EQ(Violet(evaded.shot, kWholeScreen), 0) << "the marker is gone once the player linked there";
+    EXPECT_EQ(Magenta(evaded.shot, kWholeScreen), 0) << "the marker is gone once the player linked there";
 }
 
 TEST(Tutorial, SecondLevelMarksTheEnemyThenTheFloorOnceAPartIsHookedAndTheEnemyAgainOnceTheFloorIsHooked) {
@@ -94,43 +128,58 @@ TEST(Tutorial, SecondLevelMarksTheEnemyThenTheFloorOnceAPartIsHookedAndTheEnemyA
     ASSERT_EQ(parts.run.exitCode, 0) << parts.run.output;
     ASSERT_TRUE(parts.run.Printed("Dead Enemy0")) << parts.run.output;
     ASSERT_TRUE(parts.run.Printed("Player: arrived at Fight1")) << parts.run.output;
-    EXPECT_GT(Violet(parts.shot, kEnemy1), 1500) << "markers on the enemy's hips and head";
-    EXPECT_EQ(Violet(parts.shot, kNearFloor), 0) << "the floor marker waits hidden";
+    EXPECT_GT(Magenta(parts.shot, kEnemy1), 1500) << "markers on the enemy's hips and head";
+    EXPECT_EQ(Magenta(parts.shot, kNearFloor), 0) << "the floor marker waits hidden";
 
     Play floor = PlayByTaps("floor", kLevel2, "18.5", Then(kFirstFight, {kHookHipOfEnemy1}));
     ASSERT_EQ(floor.run.exitCode, 0) << floor.run.output;
     ASSERT_TRUE(floor.run.Printed("Rope: head rope landed on Hips, hooked")) << floor.run.output;
-    EXPECT_EQ(Violet(floor.shot, kEnemy1), 0) << "the part markers gave way";
-    EXPECT_GT(Violet(floor.shot, kFloorMarkerCentre), 300) << "to the big marker on the floor pad";
+    EXPECT_EQ(Magenta(floor.shot, kEnemy1), 0) << "the part markers gave way";
+    EXPECT_GT(Magenta(floor.shot, kFloorMarkerCentre), 300) << "to the big marker on the floor pad";
 
     Play dragged = PlayByTaps("dragged", kLevel2, "19.5", Then(kFirstFight, {kHookHipOfEnemy1, kHookFloorPad}));
     ASSERT_EQ(dragged.run.exitCode, 0) << dragged.run.output;
     ASSERT_TRUE(dragged.run.Printed("RopeController: pair connected, Hips and Street1")) << dragged.run.output;
     ASSERT_TRUE(dragged.run.Printed("Hit Enemy1 with 100 damage")) << dragged.run.output;
-    EXPECT_EQ(Violet(dragged.shot, kFloorMarkerCentre), 0) << "the floor marker is gone";
-    EXPECT_GT(Violet(dragged.shot, kNearFloor), 1000) << "and the part markers are back on the dragged enemy";
+    EXPECT_EQ(Magenta(dragged.shot, kFloorMarkerCentre), 0) << "the floor marker is gone";
+    EXPECT_GT(Magenta(dragged.shot, kNearFloor), 1000) << "and the part markers are back on the dragged enemy";
 
     Play killed = PlayByTaps("killed", kLevel2, "18.8", Then(kFirstFight, {kHookHipOfEnemy1, kHookHeadOfEnemy1}));
     ASSERT_EQ(killed.run.exitCode, 0) << killed.run.output;
     ASSERT_TRUE(killed.run.Printed("Dead Enemy1")) << killed.run.output;
-    EXPECT_EQ(Violet(killed.shot, kWholeScreen), 0) << "the enemy's death takes every marker away";
+    EXPECT_EQ(Magenta(killed.shot, kWholeScreen), 0) << "the enemy's death takes every marker away";
 }
 
-// Advancing past the level marks its tutorial done; losing does not.
-TEST(Tutorial, SecondLevelIsTaughtUntilThePlayerHasWonItOnce) {
+// Advancing past a level marks its tutorial done; losing does not. The first
+// level is won from the build list (the player goes on to level 2), the second
+// played alone; then each is replayed to where its first marker shows.
+TEST(Tutorial, EachLevelIsTaughtUntilThePlayerHasWonItOnce) {
     struct Case {
-        const char* verdict;
+        const char* name;
+        std::vector<std::string> firstAttempt;
+        std::string scene, seconds;
+        std::vector<std::string> taps;
+        std::string reached;  ///< printed once the replay is where the first marker would show
+        Box marker;
         bool taughtAgain;
     };
-    for (const Case c : {Case{"win", false}, Case{"lose", true}}) {
-        SCOPED_TRACE(c.verdict);
-        const std::string data = (FreshFolder(std::string("verdict-") + c.verdict) / "data").string();
-        RunResult first = RunTethrix({"--headless", "--scene", kLevel2, "--autoplay", c.verdict, "--attempts", "1",
-                                      "--data-dir", data});
-        ASSERT_EQ(first.exitCode, 0) << first.output;
-        Play replay = PlayByTaps(std::string("replay-after-") + c.verdict, kLevel2, "5", {}, data);
+    const Case cases[] = {
+        {"level 1 won", {"--autoplay", "win"}, kLevel1, "19", kFirstFightOfLevel1, kThrown, kBarrelInFlight, false},
+        {"level 1 lost", {"--autoplay", "lose"}, kLevel1, "19", kFirstFightOfLevel1, kThrown, kBarrelInFlight, true},
+        {"level 2 won", {"--scene", kLevel2, "--autoplay", "win"}, kLevel2, "5", {}, "Aggro Enemy0", kLedge, false},
+        {"level 2 lost", {"--scene", kLevel2, "--autoplay", "lose"}, kLevel2, "5", {}, "Aggro Enemy0", kLedge, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = (FreshFolder("verdict-" + std::to_string(++n)) / "data").string();
+        std::vector<std::string> first = {"--headless", "--attempts", "1", "--data-dir", data};
+        first.insert(first.end(), c.firstAttempt.begin(), c.firstAttempt.end());
+        RunResult verdict = RunTethrix(first);
+        ASSERT_EQ(verdict.exitCode, 0) << verdict.output;
+        Play replay = PlayByTaps("replay-" + std::to_string(n), c.scene, c.seconds, c.taps, data);
         ASSERT_EQ(replay.run.exitCode, 0) << replay.run.output;
-        EXPECT_EQ(replay.run.Printed("Activate"), c.taughtAgain) << replay.run.output;
-        EXPECT_EQ(Violet(replay.shot, kLedge) > 500, c.taughtAgain);
+        ASSERT_TRUE(replay.run.Printed(c.reached)) << replay.run.output;
+        EXPECT_EQ(Magenta(replay.shot, c.marker) > 500, c.taughtAgain) << Magenta(replay.shot, c.marker);
     }
 }

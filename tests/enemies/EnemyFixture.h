@@ -19,6 +19,7 @@
 #include "player/Player.h"
 #include "route/RouteFixture.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,8 @@ protected:
     /// its OnCreate runs; `hip` replaces the ragdoll's own.
     template <class T>
     Tuned<T>* MakeEnemy(const platform::Vector3& position = {0, 0, 8}, float yaw = 180,
-                        const char* controller = kStomper, platform::RigidBody* hip = nullptr) {
+                        const char* controller = kStomper, platform::RigidBody* hip = nullptr,
+                        const std::function<void(Tuned<T>&)>& author = {}) {
         // One enemy at a time: ragdolls built into each other would fight.
         if (humanoid.root) world.DestroyImmediate(humanoid.root);
         world.BeginConstruction();
@@ -83,6 +85,7 @@ protected:
         auto* enemy = humanoid.root->AddComponent<Tuned<T>>();
         enemy->Bind(animator, humanoid.puppet, hip ? hip : humanoid.puppet->GetMuscle(platform::kHips).rigidbody.Get(),
                     handle);
+        if (author) author(*enemy);
         world.EndConstruction();
         return enemy;
     }

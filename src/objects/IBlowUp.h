@@ -1,7 +1,7 @@
 #pragma once
 // Anything an explosion acts on: the hips take its damage, limbs come off.
 
-#include "bodyparts/BlowUpData.h"
+#include "objects/BlowUpData.h"
 
 namespace tethrix {
 
