@@ -6,17 +6,24 @@
 //    (VmHWM, goal: at most 200) and growth_mb, the resident memory added from
 //    the end of attempt 2 to the end of attempt 20 (goal: at most 5);
 //    growth_after_every_scene_mb counts only from the attempt by which every
-//    scene of the build list was loaded once (first loads fill the caches).
+//    scene of the build list was loaded once (first loads fill the caches);
+//    game_s_per_wall_s over the build list, scene loads included (goal: at least 50).
+//  - BM_WorstFrameWithThrowersAndExplosives: three attempts each at level02 and
+//    level07 (throwers, thrown crates and barrels breaking into pieces, gas tanks
+//    pulled into groups); counter worst_frame_ms, the slowest single frame
+//    (goal: at most 8).
 
 #include "app/GameTypes.h"
 #include "autoplay/Autoplay.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -44,7 +51,7 @@ double StatusMegabytes(const std::string& key) {
 
 /// A headless game on the bundled content with a fresh data folder, and the bot at the controls.
 struct BotRun {
-    explicit BotRun(int attempts) {
+    explicit BotRun(int attempts, std::string scene = {}) {
         Log::SetConsole(false);
         data = std::filesystem::temp_directory_path() / ("tethrix-bench-autoplay-" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
@@ -52,6 +59,7 @@ struct BotRun {
         options.contentDir = TETHRIX_CONTENT_DIR;
         options.dataDir = data;
         options.headless = true;
+        options.startScene = std::move(scene);
         options.registerGame = {app::RegisterGameTypes};
         std::string error;
         engine = Engine::Create(options, error);
@@ -67,17 +75,29 @@ struct BotRun {
     }
 
     /// Plays until `closed` attempts are closed; throws when that takes too long.
-    void PlayUntilClosed(int closed) {
+    /// Returns the wall seconds of the slowest frame of play: the frame that loads a scene
+    /// and the scene's first frame (where all its components start) are not play.
+    double PlayUntilClosed(int closed) {
         World& world = engine->GetWorld();
         const double limit = world.GetClock().time + kGameSecondsPerAttempt * closed;
+        double worst = 0;
+        bool afterLoad = true;
         while (autoplay->ClosedAttempts() < closed) {
             autoplay->BeforeFrame();
             if (autoplay->ClosedAttempts() >= closed) break;
+            // A frame that replaces the scene destroys its camera.
+            const Handle<Camera> camera(Camera::MainIn(world));
+            const auto start = std::chrono::steady_clock::now();
             if (!engine->Frame(kFrame)) throw std::runtime_error("the engine stopped");
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const bool loaded = !camera;
+            if (!loaded && !afterLoad) worst = std::max(worst, seconds);
+            afterLoad = loaded;
             if (world.GetClock().time > limit)
                 throw std::runtime_error("the bot got stuck in " + world.ActiveSceneName() + " after " +
                                          std::to_string(autoplay->ClosedAttempts()) + " attempts");
         }
+        return worst;
     }
 
     std::filesystem::path data;
@@ -110,6 +130,7 @@ BENCHMARK(BM_BotPlaysTheFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3
 void BM_BotPlaysTwentyAttempts(benchmark::State& state) {
     for (auto _ : state) {
         BotRun run(20);
+        const auto wallStart = std::chrono::steady_clock::now();
         run.PlayUntilClosed(2);
         const double afterSecond = StatusMegabytes("VmRSS:");
         // By then every scene of the build list has been played once: what
@@ -118,6 +139,9 @@ void BM_BotPlaysTwentyAttempts(benchmark::State& state) {
         run.PlayUntilClosed(everyScene);
         const double afterEveryScene = StatusMegabytes("VmRSS:");
         run.PlayUntilClosed(20);
+        state.counters["game_s_per_wall_s"] =
+            run.engine->GetWorld().GetClock().time /
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         state.counters["growth_mb"] = StatusMegabytes("VmRSS:") - afterSecond;
         state.counters["growth_after_every_scene_mb"] = StatusMegabytes("VmRSS:") - afterEveryScene;
         state.counters["peak_mb"] = StatusMegabytes("VmHWM:");
@@ -127,5 +151,21 @@ void BM_BotPlaysTwentyAttempts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BotPlaysTwentyAttempts)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_WorstFrameWithThrowersAndExplosives(benchmark::State& state) {
+    constexpr int kAttempts = 3;
+    double worst = 0;
+    int wins = 0;
+    for (auto _ : state) {
+        for (const char* scene : {"scenes/level02.json", "scenes/level07.json"}) {
+            BotRun run(kAttempts, scene);
+            worst = std::max(worst, run.PlayUntilClosed(kAttempts));
+            for (const auto& report : run.autoplay->Reports()) wins += report.verdict == autoplay::Verdict::Win;
+        }
+    }
+    state.counters["worst_frame_ms"] = worst * 1000;
+    state.counters["wins"] = wins;
+}
+BENCHMARK(BM_WorstFrameWithThrowersAndExplosives)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

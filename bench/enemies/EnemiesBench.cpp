@@ -5,7 +5,7 @@
 // behind the player. Those pulls are held open (a negative rope distance) so
 // that every timed frame has them. Goal: at most 1 ms per frame.
 
-#include "app/GameTypes.h"
+#include "../LevelSubsystems.h"
 #include "bodyparts/BodyPart.h"
 #include "enemies/Enemy.h"
 #include "platform/animation/AnimationSystem.h"
@@ -48,17 +48,7 @@ void StepUntilLanded(World& world, Rope* rope) {
 /// The level with its wave of stompers; the first and the last of the arc are dragged when `pulls` is 2.
 struct StompingWave {
     explicit StompingWave(int pulls) {
-        // The subsystems a level runs on, in frame order, with a renderer that draws nothing.
-        world.AddSubsystem<Preferences>(PreferencesStore());
-        world.AddSubsystem<HapticsRecorder>();
-        world.AddSubsystem<PhysicsWorld>(world);
-        world.AddSubsystem<NavigationSystem>(world);
-        AnimationSystem::Of(world);
-        TweenSystem::Of(world);
-        world.AddSubsystem<RenderSystem>(world);
-        ComponentRegistry& registry = ComponentRegistry::Instance();
-        Engine::RegisterEngineTypes(registry);
-        app::RegisterGameTypes(registry);
+        bench::InstallLevelSubsystems(world);
 
         level.emplace(world);
         level->controller->ClearMainRope();

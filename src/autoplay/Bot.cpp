@@ -250,20 +250,30 @@ bool Bot::BlowComing(double now) const {
     });
 }
 
-std::optional<Bot::Aim> Bot::AimAtPart(const platform::Camera& camera, BodyPart& part, const Vector3& hand) const {
-    auto [known, added] = aimedThisSearch_.try_emplace(&part);
-    if (!added) return known->second;
-    auto* collider = part.Object().GetComponent<platform::Collider>();
+std::optional<Bot::Aim> Bot::AimAtCollider(const platform::Camera& camera, const platform::Collider* collider,
+                                           const Vector3& hand,
+                                           const std::function<bool(const platform::Collider&)>& touches) const {
     if (!collider || !collider->Enabled()) return std::nullopt;
     // Nothing past the reach counts, so the sweeps stop there: the scene beyond is never visited.
     const float sweep = platform::Distance(camera.GetTransform().Position(), hand) + kReach + kSweepMargin;
     for (const Vector2& pixel : PixelsOnBox(camera, collider->Bounds(), kAimGrid)) {
         std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, sweep);
-        if (hit && hit->collider->GetComponentInParent<BodyPart>() == &part &&
-            platform::Distance(hit->point, hand) <= kReach && !InterfaceTakesPress(world_, pixel))
-            return known->second = Aim{pixel, hit->point, NameOf(*hit), &part};
+        if (hit && touches(*hit->collider) && platform::Distance(hit->point, hand) <= kReach &&
+            !InterfaceTakesPress(world_, pixel))
+            return Aim{pixel, hit->point, NameOf(*hit), {}};
     }
     return std::nullopt;
+}
+
+std::optional<Bot::Aim> Bot::AimAtPart(const platform::Camera& camera, BodyPart& part, const Vector3& hand) const {
+    auto [known, added] = aimedThisSearch_.try_emplace(&part);
+    if (!added) return known->second;
+    std::optional<Aim> aim = AimAtCollider(camera, part.Object().GetComponent<platform::Collider>(), hand,
+                                           [&](const platform::Collider& hit) {
+                                               return hit.GetComponentInParent<BodyPart>() == &part;
+                                           });
+    if (aim) aim->part = &part;
+    return known->second = aim;
 }
 
 std::optional<Bot::Aim> Bot::HeadRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
@@ -468,7 +478,7 @@ bool Bot::ThrowComing() const {
     const Vector3 at = player->GetTransform().Position();
     for (TossObject* object : Flying()) {
         std::optional<Vector3> end = object->FlightEnd();
-        if (object->CanDamage() && end && object->SecondsToLanding() <= kDangerSeconds &&
+        if (object->CanDamage() && end && object->SecondsToLanding() <= kThrowDangerSeconds &&
             platform::Distance(*end, at) < TossObject::kHurtDistance)
             return true;
     }
@@ -477,16 +487,11 @@ bool Bot::ThrowComing() const {
 
 std::optional<Bot::Aim> Bot::AimAtHookable(const platform::Camera& camera, InteractiveObject& object,
                                            const Vector3& hand) const {
-    auto* collider = object._collider.Get();
-    if (!collider || !collider->Enabled()) return std::nullopt;
-    const float sweep = platform::Distance(camera.GetTransform().Position(), hand) + kReach + kSweepMargin;
-    for (const Vector2& pixel : PixelsOnBox(camera, collider->Bounds(), kAimGrid)) {
-        std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, sweep);
-        if (hit && hit->collider->GetComponentInParent<InteractiveObject>() == &object &&
-            platform::Distance(hit->point, hand) <= kReach && !InterfaceTakesPress(world_, pixel))
-            return Aim{pixel, hit->point, object.Object().Name(), {}};
-    }
-    return std::nullopt;
+    std::optional<Aim> aim = AimAtCollider(camera, object._collider.Get(), hand, [&](const platform::Collider& hit) {
+        return hit.GetComponentInParent<InteractiveObject>() == &object;
+    });
+    if (aim) aim->what = object.Object().Name();
+    return aim;
 }
 
 std::optional<Bot::Aim> Bot::CatchTarget(const platform::Camera& camera, const Vector3& hand) const {
@@ -559,7 +564,9 @@ void Bot::Update() {
     aimedThisSearch_.clear();
     const bool headNext = RopeController::IsHead();
     std::vector<Actor*> enemies = WaveEnemies(*player);
-    if (headNext && (BlowComing(now) || ThrowComing())) {
+    // A throw caught in the air goes back into its thrower: the blow that comes from it is gone as well.
+    const std::optional<Aim> catchAim = headNext ? CatchTarget(*camera, hand) : std::nullopt;
+    if (headNext && (BlowComing(now) || (ThrowComing() && !catchAim))) {
         if (std::optional<Aim> hop = HopTarget(*camera, *player, enemies)) {
             TapAt(*hop, "hop to a route point");
             return;
@@ -573,9 +580,8 @@ void Bot::Update() {
     const std::vector<Actor*> striking = Striking(now, enemies);
     std::optional<Aim> aim;
     if (headNext) aim = InterruptTarget(*camera, striking, hand, nullptr);
-    // A throw caught in the air goes back into its thrower: the blow that comes from it is gone as well.
-    if (!aim && headNext && (aim = CatchTarget(*camera, hand))) {
-        TapAt(*aim, "head rope");
+    if (!aim && catchAim) {
+        TapAt(*catchAim, "head rope");
         return;
     }
     // A gas tank pulled into a group blasts every enemy of it at once.

@@ -48,6 +48,10 @@ class StompingEnemy;
 class TossObject;
 }  // namespace tethrix
 
+namespace tethrix::platform {
+class Collider;
+}
+
 namespace tethrix::autoplay {
 
 class Bot : public platform::Trackable {
@@ -65,6 +69,11 @@ public:
     /// A flying object is caught only with this much of its flight left: the head rope,
     /// the reload gate and the trail rope have to be done before it lands.
     static constexpr float kCatchSeconds = 1.6f;
+    /// A throw that will land by the player and cannot be caught counts as a coming blow this
+    /// many seconds ahead: a half-fired pair may have to be finished first (one tap interval),
+    /// the rope to a ledge flies up to 0.9 s, the hop has to start before the object lands, and
+    /// the closer the object comes the likelier it stands in the way of that rope.
+    static constexpr double kThrowDangerSeconds = 4.0;
 
     Bot(platform::World& world, platform::InputSystem& input) : world_(world), input_(input) {}
 
@@ -117,6 +126,11 @@ private:
                                       const std::function<bool(const Aim&)>& accept = {}) const;
     std::optional<Aim> BestPart(const platform::Camera& camera, const std::vector<Actor*>& enemies,
                                 const platform::Vector3& hand, const BodyPart* hooked, bool skipFruitless) const;
+    /// A window pixel, over `collider`'s box on screen, whose aiming sweep touches a collider
+    /// `touches` takes, within rope reach of the hand.
+    std::optional<Aim> AimAtCollider(const platform::Camera& camera, const platform::Collider* collider,
+                                     const platform::Vector3& hand,
+                                     const std::function<bool(const platform::Collider&)>& touches) const;
     /// A window pixel whose aiming sweep touches `part` within rope reach of the hand (tried
     /// around where the part shows). Nothing moves during one search, and the hand is the same
     /// for all of it, so each part's answer is kept until the next search.

@@ -2,6 +2,7 @@
 
 #include "bodyparts/BodyPart.h"
 #include "bodyparts/ConfigurablePoint.h"
+#include "platform/scene/Time.h"
 
 #include <algorithm>
 #include <utility>
@@ -29,6 +30,20 @@ void Actor::CallbacksInitialize() {
 }
 
 void Actor::StopAttack() { OnStopAttack.Raise(); }
+
+platform::FrameTask Actor::TurnBody(platform::Quaternion target, float duration) {
+    if (!animator) co_return;
+    platform::Transform& body = animator->GetTransform();
+    const platform::Quaternion start = body.Rotation();
+    float elapsed = 0;
+    while (true) {
+        elapsed += platform::Time::Delta();
+        const float t = elapsed / duration;
+        body.SetRotation(platform::Slerp(start, target, t));
+        if (t > 1) co_return;
+        co_await platform::NextFrame{};
+    }
+}
 
 void Actor::LoseControl() {
     if (puppet) puppet->SetLimp();

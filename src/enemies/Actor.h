@@ -73,6 +73,9 @@ protected:
     virtual void CallbacksInitialize();
     virtual void Attack() {}
     virtual void StopAttack();
+    /// Turns the animated body (not the root) from where it faces now to `target` over
+    /// `duration` seconds, the first step in the frame it starts.
+    platform::FrameTask TurnBody(platform::Quaternion target, float duration);
 
     tethrix::DamageData _damageData;
     platform::Handle<ConfigurablePoint> _configurablePoint;

@@ -91,21 +91,13 @@ platform::FrameTask EnemyRange::AttackLoop() {
 
 platform::FrameTask EnemyRange::RotateToPlayer(float duration) {
     if (!animator) co_return;
-    platform::Transform& body = animator->GetTransform();
     const platform::Vector3 playerPosition = Player::Instance().GetTransform().Position();
     const platform::Vector3 own = GetTransform().Position();
-    const platform::Vector3 toward{playerPosition.x - own.x, body.Position().y - own.y, playerPosition.z - own.z};
-    const platform::Quaternion target = platform::LookRotation(toward);
+    const float height = animator->GetTransform().Position().y - own.y;
+    const platform::Quaternion target = platform::LookRotation({playerPosition.x - own.x, height, playerPosition.z - own.z});
+    // Unlike the stompers, the whole enemy turns at once; the animated body then follows.
     GetTransform().SetRotation(target);
-    const platform::Quaternion start = body.Rotation();
-    float elapsed = 0;
-    while (true) {
-        elapsed += platform::Time::Delta();
-        const float t = elapsed / duration;
-        body.SetRotation(platform::Slerp(start, target, t));
-        if (t > 1) co_return;
-        co_await platform::NextFrame{};
-    }
+    co_await TurnBody(target, duration);
 }
 
 void EnemyRange::Aggro() {

@@ -1,6 +1,5 @@
 #include "enemies/StompingEnemy.h"
 
-#include "platform/scene/Time.h"
 #include "player/Player.h"
 
 #include <cmath>
@@ -20,20 +19,10 @@ void StompingEnemy::TryAttack() {
 
 platform::FrameTask StompingEnemy::RotateToPlayer(float duration) {
     if (!animator) co_return;
-    platform::Transform& body = animator->GetTransform();
     const platform::Vector3 playerPosition = Player::Instance().GetTransform().Position();
     const platform::Vector3 own = GetTransform().Position();
-    const platform::Vector3 toward{playerPosition.x - own.x, body.Position().y - own.y, playerPosition.z - own.z};
-    const platform::Quaternion target = platform::LookRotation(toward);
-    const platform::Quaternion start = body.Rotation();
-    float elapsed = 0;
-    while (true) {
-        elapsed += platform::Time::Delta();
-        const float t = elapsed / duration;
-        body.SetRotation(platform::Slerp(start, target, t));
-        if (t > 1) co_return;
-        co_await platform::NextFrame{};
-    }
+    const float height = animator->GetTransform().Position().y - own.y;
+    co_await TurnBody(platform::LookRotation({playerPosition.x - own.x, height, playerPosition.z - own.z}), duration);
 }
 
 }  // namespace tethrix

@@ -74,7 +74,7 @@ void StaticBlowObject::OnCollisionBegin(const platform::Collision& collision) {
     auto* damageble = collision.object->GetComponentInParent<ITossedDamageble>();
     if (!damageble) return;
     const platform::Vector3 from = _rigidbody ? _rigidbody->Position() : GetTransform().Position();
-    damageble->TossDamage(TossDamageData(collision.transform->Position() - from, {}, kStrikeForce));
+    damageble->TossDamage(TossDamageData(collision.object->GetTransform().Position() - from, {}, kStrikeForce));
     BlowUp();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenSystem.h"
+#include "player/Ammo.h"
 #include "player/Player.h"
 #include "rope/RopeView.h"
 #include "route/WaveController.h"
@@ -165,9 +166,14 @@ float TossObject::SecondsToLanding() const {
 }
 
 void TossObject::OnCollisionBegin(const platform::Collision& collision) {
+    // The rope that sticks into the object (the landing that starts the pull) is no crash.
+    if (collision.object && collision.object->GetComponentInParent<Ammo>()) return;
     if (collision.object && collision.object->Layer() == kTossObjectLayer)
         if (auto* other = collision.object->GetComponentInParent<TossObject>(); other && other != this) other->EndToss();
-    if (canCheckCollision) EndToss();
+    if (canCheckCollision && inPlay) {
+        if (collision.object) platform::Log::Debug("TossObject: " + Object().Name() + " ran into " + collision.object->Name());
+        EndToss();
+    }
 }
 
 }  // namespace tethrix

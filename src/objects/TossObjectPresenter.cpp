@@ -9,7 +9,6 @@ void TossObjectPresenter::OnCreate() { _tossPool.emplace(kPrewarmCount, GetTrans
 TossObject* TossObjectPresenter::GetTossObject() { return _tossPool ? _tossPool->GetPoolObject() : nullptr; }
 
 void TossObjectPresenter::ReturnToPool(TossObject& tossObject) {
-    if (!tossObject.IsInPlay()) return;
     tossObject.GetTransform().SetRotation(platform::kIdentity);
     if (_tossPool) _tossPool->ReturnToPool(tossObject);
 }

@@ -68,15 +68,17 @@ const std::string kThrown = "TossObject: TossBarrel thrown";
 // lookout ledge is at the upper right. Enemy0 goes down to two drags (to the
 // street at the player's feet, then an arm pulled to the street); the player
 // walks on and stands at the second fight from about 16 s, Enemy1 on the left
-// (hips at 152,488) and the floor pad at the lower left (110,840).
+// (head at 150,398, right thigh at 150,484) and the floor pad at the lower
+// left (110,840). A head hooked to the floor is a tug, not a pull the enemy's
+// parts would report, so it shows the markers come back whatever the pull does.
 const std::string kLevel2 = "scenes/level02.json";
 const std::vector<std::string> kEvade = {"5.0:380,225"};
 const std::vector<std::string> kFirstFight = {"5.0:230,465", "5.6:470,900", "8.0:290,595", "8.6:270,430"};
-const std::string kHookHipOfEnemy1 = "17.0:152,488";
+const std::string kHookHeadOfEnemy1 = "17.0:150,398";
 const std::string kHookFloorPad = "18.5:110,840";
-const std::string kHookHeadOfEnemy1 = "17.5:150,398";
+const std::vector<std::string> kTearLegOfEnemy1 = {"17.0:150,484", "17.6:110,840"};
 constexpr Box kLedge{280, 100, 500, 320};
-constexpr Box kEnemy1{60, 380, 260, 640};
+constexpr Box kEnemy1{60, 340, 260, 640};
 constexpr Box kFloorMarkerCentre{80, 825, 130, 875};  ///< around the floor pad's point, inside the big marker's ticks
 constexpr Box kNearFloor{0, 600, 300, 960};
 
@@ -131,20 +133,19 @@ TEST(Tutorial, SecondLevelMarksTheEnemyThenTheFloorOnceAPartIsHookedAndTheEnemyA
     EXPECT_GT(Magenta(parts.shot, kEnemy1), 1500) << "markers on the enemy's hips and head";
     EXPECT_EQ(Magenta(parts.shot, kNearFloor), 0) << "the floor marker waits hidden";
 
-    Play floor = PlayByTaps("floor", kLevel2, "18.5", Then(kFirstFight, {kHookHipOfEnemy1}));
+    Play floor = PlayByTaps("floor", kLevel2, "18.5", Then(kFirstFight, {kHookHeadOfEnemy1}));
     ASSERT_EQ(floor.run.exitCode, 0) << floor.run.output;
-    ASSERT_TRUE(floor.run.Printed("Rope: head rope landed on Hips, hooked")) << floor.run.output;
+    ASSERT_TRUE(floor.run.Printed("Rope: head rope landed on Head, hooked")) << floor.run.output;
     EXPECT_EQ(Magenta(floor.shot, kEnemy1), 0) << "the part markers gave way";
     EXPECT_GT(Magenta(floor.shot, kFloorMarkerCentre), 300) << "to the big marker on the floor pad";
 
-    Play dragged = PlayByTaps("dragged", kLevel2, "19.5", Then(kFirstFight, {kHookHipOfEnemy1, kHookFloorPad}));
-    ASSERT_EQ(dragged.run.exitCode, 0) << dragged.run.output;
-    ASSERT_TRUE(dragged.run.Printed("RopeController: pair connected, Hips and Street1")) << dragged.run.output;
-    ASSERT_TRUE(dragged.run.Printed("Hit Enemy1 with 100 damage")) << dragged.run.output;
-    EXPECT_EQ(Magenta(dragged.shot, kFloorMarkerCentre), 0) << "the floor marker is gone";
-    EXPECT_GT(Magenta(dragged.shot, kNearFloor), 1000) << "and the part markers are back on the dragged enemy";
+    Play tugged = PlayByTaps("tugged", kLevel2, "19.5", Then(kFirstFight, {kHookHeadOfEnemy1, kHookFloorPad}));
+    ASSERT_EQ(tugged.run.exitCode, 0) << tugged.run.output;
+    ASSERT_TRUE(tugged.run.Printed("RopeController: pair connected, Head and Street1")) << tugged.run.output;
+    EXPECT_EQ(Magenta(tugged.shot, kNearFloor), 0) << "the floor marker is gone";
+    EXPECT_GT(Magenta(tugged.shot, kEnemy1), 1500) << "and the part markers are back on the enemy";
 
-    Play killed = PlayByTaps("killed", kLevel2, "18.8", Then(kFirstFight, {kHookHipOfEnemy1, kHookHeadOfEnemy1}));
+    Play killed = PlayByTaps("killed", kLevel2, "18.8", Then(kFirstFight, kTearLegOfEnemy1));
     ASSERT_EQ(killed.run.exitCode, 0) << killed.run.output;
     ASSERT_TRUE(killed.run.Printed("Dead Enemy1")) << killed.run.output;
     EXPECT_EQ(Magenta(killed.shot, kWholeScreen), 0) << "the enemy's death takes every marker away";

@@ -1,13 +1,10 @@
 #include "EnemyFixture.h"
 
-#include "app/GameTypes.h"
-#include "platform/engine/Engine.h"
 #include "enemies/EnemyRange.h"
 #include "enemies/EnemyRangeThrowCallback.h"
 #include "objects/TossObject.h"
 #include "objects/TossObjectHandler.h"
-#include "objects/TossObjectPresenter.h"
-#include "route/WaveController.h"
+#include "objects/TossPresenterFixture.h"
 
 #include <vector>
 
@@ -22,15 +19,7 @@ protected:
     static constexpr float kSlack = 3 * kFrame;
 
     EnemyRangeTest() {
-        platform::ComponentRegistry::Instance().RegisterAll({platform::Engine::RegisterEngineTypes, app::RegisterGameTypes});
-        Make("Waves")->AddComponent<WaveController>();
-        std::vector<platform::ContentError> errors;
-        platform::TemplateRef crate = content.LoadTemplate("templates/toss_crate.json", errors);
-        for (const auto& error : errors) ADD_FAILURE() << error.ToString();
-        world.BeginConstruction();
-        presenter = Make("TossObjectPresenter")->AddComponent<TossObjectPresenter>();
-        presenter->_tossObjects = {crate};
-        world.EndConstruction();
+        presenter = testing::MakeCratePresenter(world, content);
         TossObjectHandler::Instance().OnStartFly.Add([this](platform::Handle<TossObject>) { ++throws; });
     }
 

@@ -1,15 +1,14 @@
-#include "app/GameTypes.h"
 #include "objects/DefaultTossBehaviour.h"
 #include "objects/LinkTossBehaviour.h"
 #include "objects/TossObject.h"
-#include "objects/TossObjectPresenter.h"
-#include "platform/content/ComponentRegistry.h"
+#include "objects/TossPresenterFixture.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsTestWorld.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "player/Player.h"
+#include "rope/RopeController.h"
+#include "route/LinkPoint.h"
 #include "route/WaveController.h"
 
 #include <functional>
@@ -22,19 +21,11 @@ using platform::Vector3;
 class TossObjectTest : public testing::PhysicsTestWorld {
 protected:
     TossObjectTest() : content(GAME_CONTENT_DIR) {
-        platform::ComponentRegistry::Instance().RegisterAll(
-            {platform::Engine::RegisterEngineTypes, app::RegisterGameTypes});
         world.AddSubsystem<platform::Preferences>(platform::PreferencesStore());
         player = Make("Player")->AddComponent<Player>();
         player->health = 100;
         player->GetTransform().SetPosition({0, 1, 0});
-        std::vector<platform::ContentError> errors;
-        platform::TemplateRef crate = content.LoadTemplate("templates/toss_crate.json", errors);
-        for (const auto& error : errors) ADD_FAILURE() << error.ToString();
-        world.BeginConstruction();
-        presenter = Make("TossObjectPresenter")->AddComponent<TossObjectPresenter>();
-        presenter->_tossObjects = {crate};
-        world.EndConstruction();
+        presenter = testing::MakeCratePresenter(world, content);
     }
 
     /// A crate from the pool thrown from 5 units ahead so that it lands `miss` units beside the player.
@@ -126,6 +117,58 @@ TEST_F(TossObjectTest, ABossThrowThenAnOrdinaryOneSwapsTheBehaviour) {
     Step();
     object->Fly({8, 1, 5}, {8, 1, -1}, false);
     EXPECT_NE(dynamic_cast<DefaultTossBehaviour*>(object->Behaviour()), nullptr);
+}
+
+TEST_F(TossObjectTest, TwoPulledObjectsThatTouchBreakOnceEach) {
+    TossObject* a = Throw(6);
+    TossObject* b = Throw(-6);
+    int brokeA = 0, brokeB = 0;
+    a->OnEndToss.Add([&] { ++brokeA; });
+    b->OnEndToss.Add([&] { ++brokeB; });
+    platform::SceneObject* left = Make("Left");
+    platform::SceneObject* right = Make("Right");
+    left->GetTransform().SetPosition({-30, 3, 4});
+    right->GetTransform().SetPosition({30, 3, 4});
+    // Each is pulled at the other's side: they meet halfway.
+    a->GetTransform().SetPosition({1, 3, 4});
+    b->GetTransform().SetPosition({-1, 3, 4});
+    a->Magnetic(MagneticData(nullptr, left->GetTransform(), left->GetTransform(), {0, 0, 0}, {}));
+    b->Magnetic(MagneticData(nullptr, right->GetTransform(), right->GetTransform(), {0, 0, 0}, {}));
+    ASSERT_TRUE(StepUntil([&] { return !a->IsInPlay() && !b->IsInPlay(); }, 2));
+    EXPECT_EQ(brokeA, 1);
+    EXPECT_EQ(brokeB, 1);
+    EXPECT_EQ(returns, 2);
+    EXPECT_EQ(Idle(), TossObjectPresenter::kPrewarmCount);
+}
+
+// A boss's throw carries the player once the first rope of a pair hooks it and
+// its 0.5 s turn is done; landing or breaking during the turn leaves the player
+// under its own parent, never under an object back in the pool.
+TEST_F(TossObjectTest, ABossThrowCarriesThePlayerOnlyIfItIsStillInPlayAfterItsTurn) {
+    struct Case {
+        bool firstRope;
+        bool breaksDuringTurn;
+        bool carried;
+    };
+    for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+        player->Reparent();
+        TossObject* object = presenter->GetTossObject();
+        if (!object->GetComponent<LinkPoint>()) object->Object().AddComponent<LinkPoint>();
+        Step();
+        object->Fly({8, 1, 20}, {8, 1, -1}, true);
+        if (c.firstRope)
+            RopeController::Instance().TrailRopeInHand();
+        else
+            RopeController::Instance().TrailRopeOutHand();
+        object->InitMagnetic(MagneticPointData(object->GetTransform(), {0, 0, 0}));
+        StepSeconds(0.2f);
+        if (c.breaksDuringTurn) object->EndToss();
+        StepSeconds(0.5f);
+        const platform::Transform* parent = player->GetTransform().Parent();
+        EXPECT_EQ(parent == &object->GetTransform(), c.carried) << c.firstRope << c.breaksDuringTurn;
+        EXPECT_EQ(object->IsFlying(), !c.breaksDuringTurn) << "a pull of a boss throw does not stop it";
+        object->EndToss();
+    }
 }
 
 }  // namespace
