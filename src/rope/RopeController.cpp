@@ -45,6 +45,7 @@ RopeView* RopeController::GetRope() {
 
 void RopeController::Init(Transform& connect, Rope& rope, const Vector3& direction) {
     if (isHead) {
+        OnHeadRopeReleased.Raise();
         isHead = false;
         headRope = &rope;
         if (checkTrailRopeDistanceLoop) StopTask(checkTrailRopeDistanceLoop);
@@ -74,6 +75,7 @@ void RopeController::Connect(Rope& trailRope, Rope& pairHead) {
 }
 
 void RopeController::Pair(Rope& trailRope, Rope& pairHead) {
+    OnHeadRopeReleased.Raise();
     Transform* trailObject = trailRope.TransformObject();
     Transform* headObject = pairHead.TransformObject();
     if (!trailObject || !headObject) return;
@@ -99,6 +101,7 @@ void RopeController::Pair(Rope& trailRope, Rope& pairHead) {
 }
 
 void RopeController::ClearMainRope() {
+    OnHeadRopeReleased.Raise();
     headRope.Reset();
     isHead = true;
     HideCurrentRopeView();

@@ -11,6 +11,7 @@
 
 #include "core/Singleton.h"
 #include "platform/animation/AnimationCurve.h"
+#include "platform/base/Event.h"
 #include "platform/base/Handle.h"
 #include "platform/content/TemplateRef.h"
 #include "platform/math/Math.h"
@@ -27,6 +28,12 @@ class RopeView;
 class RopeController : public Singleton<RopeController> {
 public:
     static constexpr std::string_view kTypeName = "RopeController";
+
+    /// Whatever the head rope held has stopped waiting for a partner: the pair
+    /// was connected (whatever the hooked things then do), a new head rope was
+    /// fired, or the head rope was let go (it broke, the player landed, a wave
+    /// was looked up).
+    platform::Event<> OnHeadRopeReleased;
 
     /// Registers a launched rope: a head rope gets a new view from `connect` (its
     /// head model) to the player's hand; a trail rope takes over that view's hand

@@ -1,7 +1,12 @@
 #include "ui/GameUiTypes.h"
 
+#include "enemies/Actor.h"
+#include "objects/TossObject.h"
 #include "platform/content/ComponentRegistry.h"
+#include "route/LinkPoint.h"
+#include "route/Wave.h"
 #include "ui/AdvertisementPanel.h"
+#include "ui/ArrowPanel.h"
 #include "ui/CloseDevPanelButton.h"
 #include "ui/DevLoadLevelButton.h"
 #include "ui/DevPanelButton.h"
@@ -9,6 +14,7 @@
 #include "ui/FpsCounter.h"
 #include "ui/GameWindow.h"
 #include "ui/HealthView.h"
+#include "ui/HighlightArea.h"
 #include "ui/HideAllUIButton.h"
 #include "ui/HideSettingsButton.h"
 #include "ui/LevelDropDownList.h"
@@ -21,8 +27,13 @@
 #include "ui/ScreenPresenter.h"
 #include "ui/SettingButton.h"
 #include "ui/ShowHideFpsCounter.h"
+#include "ui/TargetIcon.h"
+#include "ui/TargetViewHandler.h"
 #include "ui/TapToPlay.h"
 #include "ui/ThemeChangeButton.h"
+#include "ui/TutorialFirstLevel.h"
+#include "ui/TutorialHandler.h"
+#include "ui/TutorialSecondLevel.h"
 #include "ui/VibroButton.h"
 #include "ui/VictoryWindow.h"
 #include "ui/WinGameButton.h"
@@ -124,6 +135,32 @@ void RegisterGameUiTypes(platform::ComponentRegistry& registry) {
         .Field("fpsCounter", &FpsCounter::fpsCounter)
         .Field("isShow", &FpsCounter::isShow);
     registry.Component<AdvertisementPanel>("AdvertisementPanel");
+
+    registry.Component<TargetIcon>("TargetIcon");
+    registry.Component<TargetViewHandler>("TargetViewHandler")
+        .Field("_canvas", &TargetViewHandler::_canvas)
+        .Field("_targetIconPrefab", &TargetViewHandler::_targetIconPrefab);
+    registry.Component<HighlightArea>("HighlightArea").Field("highLightColor", &HighlightArea::highLightColor);
+    registry.Component<ArrowPanel>("ArrowPanel")
+        .Field("arrow", &ArrowPanel::arrow)
+        .Field("_animationCurve", &ArrowPanel::_animationCurve)
+        .Field("startArrowRotation", &ArrowPanel::startArrowRotation);
+    registry.Component<TutorialHandler>("TutorialHandler");
+    registry.Component<TutorialFirstLevel>("TutorialFirstLevel")
+        .Field("_targetViewHandler", &TutorialFirstLevel::_targetViewHandler)
+        .Field("enemyTarget", &TutorialFirstLevel::enemyTarget)
+        .Field("enemy", &TutorialFirstLevel::enemy)
+        .Field("_tossObjects", &TutorialFirstLevel::_tossObjects);
+    registry.Component<TutorialSecondLevel>("TutorialSecondLevel")
+        .Field("_targetViewHandler", &TutorialSecondLevel::_targetViewHandler)
+        .Field("tutorialEvasionLinkArea", &TutorialSecondLevel::tutorialEvasionLinkArea)
+        .Field("tutorialEvasionPoint", &TutorialSecondLevel::tutorialEvasionPoint)
+        .Field("_firstWave", &TutorialSecondLevel::_firstWave)
+        .Field("_secondWave", &TutorialSecondLevel::_secondWave)
+        .Field("_highlightArea", &TutorialSecondLevel::_highlightArea)
+        .Field("targetPositions", &TutorialSecondLevel::targetPositions)
+        .Field("floorTarget", &TutorialSecondLevel::floorTarget)
+        .Field("_enemy", &TutorialSecondLevel::_enemy);
 }
 
 }  // namespace tethrix
