@@ -41,7 +41,7 @@ void TubeRenderer::SetPositions(std::vector<Vector3> positions) {
 
 void TubeRenderer::Rebuild() {
     const platform::RenderSystem* renderer = platform::RenderSystem::Current();
-    if (renderer && renderer->Headless()) {
+    if (renderer && !renderer->BuildsEveryFrame()) {
         _stale = true;
         return;
     }

@@ -2,8 +2,8 @@
 // A tube mesh through a list of points: one ring of _sides vertices around
 // each point, neighbouring rings joined by triangles facing outwards. The mesh
 // is rebuilt whenever the points are set and again every frame (with world
-// points the tube follows them as its object moves); in a headless run, where
-// nothing is drawn, only when the mesh is asked for. Drawn by the mesh
+// points the tube follows them as its object moves); in a headless run that
+// builds no frames only when the mesh is asked for. Drawn by the mesh
 // renderer on the same object, which is added when missing; enabling and
 // disabling the tube shows and hides it.
 
@@ -47,7 +47,7 @@ protected:
 
 private:
     void BuildMesh();
-    /// Builds now when something draws the tube; headless, marks it for TubeMesh.
+    /// Builds now when frames are built; otherwise marks the mesh for TubeMesh.
     void Rebuild();
     void ReplaceMesh();
     void BuildRings(int pointCount);
