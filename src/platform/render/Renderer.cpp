@@ -113,14 +113,21 @@ Mesh& MeshRenderer::EditableMesh() {
 }
 
 void MeshRenderer::Submit(FrameBuilder& frame) const {
-    const std::shared_ptr<const Mesh> m = mesh();
+    std::shared_ptr<const Mesh> m = mesh();
     if (!m || m->Data().Empty()) return;
     const Matrix4& model = GetTransform().LocalToWorld();
     const Vector3 scale = GetTransform().LossyScale();
     const float radius = m->BoundsRadius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-    if (!frame.Visible(TransformPoint(model, m->BoundsCenter()), radius)) return;
+    const Vector3 center = TransformPoint(model, m->BoundsCenter());
+    if (!frame.Visible(center, radius)) return;
     // Extra materials beyond the sub-mesh count draw the last sub-mesh again, as common engines do.
     const int slots = std::max(1, MaterialCount());
+    // Opaque primitives are tessellated by their size on screen; blended ones keep
+    // one mesh, so that neighbours in back-to-front order still share a draw.
+    bool opaque = true;
+    for (int i = 0; i < slots; ++i) opaque = opaque && DrawnMaterial(i).blend == BlendMode::Opaque;
+    if (opaque && primitive != PrimitiveType::None && m == Mesh::Primitive(primitive))
+        m = Mesh::PrimitiveForScreen(primitive, frame.PixelsAcross(center, radius));
     for (int i = 0; i < slots; ++i)
         frame.AddMesh(m, std::min(i, m->SubMeshCount() - 1), DrawnMaterial(i), model);
 }
