@@ -40,21 +40,31 @@ NavMeshInput Level() {
     return input;
 }
 
-void BM_BuildLevelNavMesh(benchmark::State& state) {
+/// Times `build(input, settings)`, true when it made a mesh, with the partition `range(0)`.
+template <class Build>
+void TimeBuilds(benchmark::State& state, Build build) {
     const NavMeshInput input = Level();
     NavMeshBuildSettings settings;
     settings.partition = static_cast<NavMeshPartition>(state.range(0));
-    for (auto _ : state) {
-        NavMeshBuildResult built = BuildNavMesh(input, settings);
-        if (!built.mesh) state.SkipWithError(built.error.c_str());
-        benchmark::DoNotOptimize(built.mesh);
-    }
+    for (auto _ : state)
+        if (!build(input, settings)) state.SkipWithError("no navigation mesh was built");
     state.SetLabel(settings.partition == NavMeshPartition::Watershed ? "watershed" : "monotone");
 }
-BENCHMARK(BM_BuildLevelNavMesh)
-    ->Arg(static_cast<int>(NavMeshPartition::Watershed))
-    ->Arg(static_cast<int>(NavMeshPartition::Monotone))
-    ->Unit(benchmark::kMillisecond);
+
+void BothPartitions(benchmark::internal::Benchmark* b) {
+    b->Arg(static_cast<int>(NavMeshPartition::Watershed))
+        ->Arg(static_cast<int>(NavMeshPartition::Monotone))
+        ->Unit(benchmark::kMillisecond);
+}
+
+void BM_BuildLevelNavMesh(benchmark::State& state) {
+    TimeBuilds(state, [](const NavMeshInput& input, const NavMeshBuildSettings& settings) {
+        NavMeshBuildResult built = BuildNavMesh(input, settings);
+        benchmark::DoNotOptimize(built.mesh);
+        return built.mesh != nullptr;
+    });
+}
+BENCHMARK(BM_BuildLevelNavMesh)->Apply(BothPartitions);
 
 /// The obstacle's outline seen from above, as packed x, y, z floats (gift wrapping; boxes have few points).
 std::vector<float> Outline(const NavMeshInput& input, std::size_t first, std::size_t last, float& low, float& high) {
@@ -197,17 +207,10 @@ int RecastSoloMesh(const NavMeshInput& input, const NavMeshBuildSettings& s) {
 }
 
 void BM_RecastSoloMesh(benchmark::State& state) {
-    const NavMeshInput input = Level();
-    NavMeshBuildSettings settings;
-    settings.partition = static_cast<NavMeshPartition>(state.range(0));
-    for (auto _ : state) {
-        if (RecastSoloMesh(input, settings) == 0) state.SkipWithError("Recast built nothing");
-    }
-    state.SetLabel(settings.partition == NavMeshPartition::Watershed ? "watershed" : "monotone");
+    TimeBuilds(state, [](const NavMeshInput& input, const NavMeshBuildSettings& settings) {
+        return RecastSoloMesh(input, settings) > 0;
+    });
 }
-BENCHMARK(BM_RecastSoloMesh)
-    ->Arg(static_cast<int>(NavMeshPartition::Watershed))
-    ->Arg(static_cast<int>(NavMeshPartition::Monotone))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecastSoloMesh)->Apply(BothPartitions);
 
 }  // namespace
