@@ -198,6 +198,8 @@ void Puppet::ApplyStrength() {
         Link& l = links_[i];
         if (!l.joint) continue;
         float force = driving && !l.severed ? muscleStrength * muscles[i].weight : 0.0f;
+        // A limp joint only keeps its limits: the world's passes do.
+        l.joint->setOverrideNumSolverIterations(driving && !l.severed ? solverIterations : -1);
         for (int axis = 0; axis < 3; ++axis)
             if (AxisFree(muscles[i].joint, axis)) {
                 l.joint->setMaxMotorForce(kAngular + axis, force);

@@ -169,13 +169,13 @@ TEST_F(PuppetTest, ARestingPuppetMadeLimpFallsAndOneMadeAliveDrivesAgain) {
     EXPECT_GT(At(kHead).y, 1.5f);
 }
 
-TEST_F(PuppetTest, ALimpPuppetThatHasLainStillForASecondSleepsAndItsAnimatorPauses) {
+TEST_F(PuppetTest, ALimpPuppetThatHasLainStillForASecondRestsAndItsAnimatorPauses) {
     Animator* animator = humanoid.skeleton->AddComponent<Animator>();
     StepSeconds(0.5f);
     puppet->SetLimp();
     StepSeconds(1.5f);
     EXPECT_FALSE(puppet->IsResting()) << "still falling";
-    StepSeconds(3.5f);
+    StepSeconds(8.0f);
     ASSERT_TRUE(puppet->IsResting());
     EXPECT_EQ(SleepingMuscles(*puppet), kHumanoidMuscleCount);
     EXPECT_FALSE(animator->Enabled()) << "the bones show sleeping muscles";
