@@ -2,8 +2,9 @@
 // --autoplay bot` runs them (fixed 1/60 s frames).
 //  - BM_BotPlaysTheFirstLevel: one attempt at the first level from a fresh
 //    install; counter game_s_per_wall_s (goal: at least 50).
-//  - BM_BotPlaysTwentyAttempts: 20 attempts in one process; counters peak_mb
-//    (VmHWM, goal: at most 200) and growth_mb, the resident memory added from
+//  - BM_BotPlaysTwentyAttempts: 20 attempts in one process, the whole build
+//    list and on; counters game_s_per_wall_s (goal: at least 100), wins,
+//    peak_mb (VmHWM, goal: at most 200) and growth_mb, the resident memory added from
 //    the end of attempt 2 to the end of attempt 20 (goal: at most 5);
 //    growth_after_every_scene_mb counts only from the attempt by which every
 //    scene of the build list was loaded once (first loads fill the caches);
@@ -130,6 +131,7 @@ BENCHMARK(BM_BotPlaysTheFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3
 void BM_BotPlaysTwentyAttempts(benchmark::State& state) {
     for (auto _ : state) {
         BotRun run(20);
+        const double start = run.engine->GetWorld().GetClock().time;
         const auto wallStart = std::chrono::steady_clock::now();
         run.PlayUntilClosed(2);
         const double afterSecond = StatusMegabytes("VmRSS:");
@@ -139,9 +141,8 @@ void BM_BotPlaysTwentyAttempts(benchmark::State& state) {
         run.PlayUntilClosed(everyScene);
         const double afterEveryScene = StatusMegabytes("VmRSS:");
         run.PlayUntilClosed(20);
-        state.counters["game_s_per_wall_s"] =
-            run.engine->GetWorld().GetClock().time /
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        state.counters["game_s_per_wall_s"] = (run.engine->GetWorld().GetClock().time - start) / wallSeconds;
         state.counters["growth_mb"] = StatusMegabytes("VmRSS:") - afterSecond;
         state.counters["growth_after_every_scene_mb"] = StatusMegabytes("VmRSS:") - afterEveryScene;
         state.counters["peak_mb"] = StatusMegabytes("VmHWM:");

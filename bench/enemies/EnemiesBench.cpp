@@ -1,9 +1,15 @@
-// One game frame (headless, physics included) of a wave in full fight: ten
-// stompers from their template, all aggressive, stand in an arc before the
-// player and stomp at it; `range(0)` of them (0 or 2) are being dragged by a
-// rope pair whose head rope is in the enemy and whose trail rope is in a post
-// behind the player. Those pulls are held open (a negative rope distance) so
-// that every timed frame has them. Goal: at most 1 ms per frame.
+// One game frame (headless, physics included) of stompers from their template
+// standing in arcs before the player (ten to an arc, an arc further out for
+// each ten more).
+//  - BM_FrameOfAStompingWave: ten, all aggressive, stomp at the player;
+//    `range(0)` of them (0 or 2) are being dragged by a rope pair whose head
+//    rope is in the enemy and whose trail rope is in a post behind the player.
+//    Those pulls are held open (a negative rope distance) so that every timed
+//    frame has them. Goal: at most 1 ms per frame.
+//  - BM_FrameOfEnemies/N/state: N enemies fighting (0), waiting in a wave that
+//    has not started (1) or dead for 20 game seconds (2). Goals: ten waiting
+//    or ten dead at most a tenth of ten fighting; forty fighting at most 2 ms.
+//    Counter awake_bodies: the enemies' rigid bodies Bullet still simulates.
 
 #include "../LevelSubsystems.h"
 #include "bodyparts/BodyPart.h"
@@ -19,6 +25,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "rope/RopeLevel.h"
+#include "route/AgressorWave.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,18 +43,23 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kEnemies = 10;
-constexpr float kArcRadius = 9;       ///< world units from the player
+constexpr int kPerArc = 10;
+constexpr float kArcRadius = 9;       ///< world units from the player, of the first arc
+constexpr float kArcStep = 2.5f;      ///< between arcs
 constexpr float kArcHalfAngle = 60;   ///< degrees either side of +Z
 constexpr int kSettleFrames = 60;
+constexpr int kDeadFrames = 20 * 60;
 
 void StepUntilLanded(World& world, Rope* rope) {
     for (int i = 0; i < 600 && rope && !rope->IsConnected(); ++i) world.Step(kFrame);
     if (!rope || !rope->IsConnected()) throw std::runtime_error("a rope did not land");
 }
 
+enum class EnemyState { Fighting, Waiting, Dead };
+
 /// The level with its wave of stompers; the first and the last of the arc are dragged when `pulls` is 2.
 struct StompingWave {
-    explicit StompingWave(int pulls) {
+    explicit StompingWave(int pulls, int count = kEnemies, EnemyState state = EnemyState::Fighting) {
         bench::InstallLevelSubsystems(world);
 
         level.emplace(world);
@@ -57,16 +69,29 @@ struct StompingWave {
         level->MakeWall("Ground", {0, -0.5f, 0}, {60, 1, 60});
 
         const TemplateRef stomper = level->LoadTemplate("templates/enemy_stomper.json");
-        for (int i = 0; i < kEnemies; ++i) {
-            const float yaw = -kArcHalfAngle + 2 * kArcHalfAngle * static_cast<float>(i) / (kEnemies - 1);
+        SceneObject* waveObject = world.CreateObject("Wave");
+        for (int i = 0; i < count; ++i) {
+            const int column = i % kPerArc;
+            const float radius = kArcRadius + kArcStep * static_cast<float>(i / kPerArc);
+            const float yaw = -kArcHalfAngle + 2 * kArcHalfAngle * static_cast<float>(column) / (kPerArc - 1);
             const float radians = yaw * kDeg2Rad;
-            const Vector3 at{kArcRadius * std::sin(radians), 0, kArcRadius * std::cos(radians)};
-            SceneObject* object = Instantiate(stomper, at, Euler(0, yaw + 180, 0));  // facing the player
+            const Vector3 at{radius * std::sin(radians), 0, radius * std::cos(radians)};
+            SceneObject* object =
+                Instantiate(stomper, at, Euler(0, yaw + 180, 0), &waveObject->GetTransform());  // facing the player
             enemies.push_back(object->GetComponent<Enemy>());
             if (!enemies.back()) throw std::runtime_error("the stomper template made no Enemy");
         }
+        // A wave that has not started yet; fighting enemies are woken as their wave wakes them.
+        waveObject->AddComponent<AgressorWave>();
         world.Step(kFrame);
-        for (Enemy* enemy : enemies) enemy->Aggro();
+        if (state == EnemyState::Fighting)
+            for (Enemy* enemy : enemies) enemy->Aggro();
+        if (state == EnemyState::Dead) {
+            for (Enemy* enemy : enemies) enemy->Aggro();
+            for (int i = 0; i < kSettleFrames; ++i) world.Step(kFrame);
+            for (Enemy* enemy : enemies) enemy->ForceDead();
+            for (int i = 0; i < kDeadFrames; ++i) world.Step(kFrame);
+        }
 
         for (int i = 0; i < pulls; ++i) {
             Enemy* enemy = enemies[i == 0 ? 0 : kEnemies - 1];
@@ -89,6 +114,12 @@ struct StompingWave {
         int count = 0;
         for (const Enemy* enemy : enemies) count += enemy->IsStomping() || enemy->IsStompingJump();
         return count;
+    }
+    int AwakeBodies() const {
+        int awake = 0;
+        for (const Enemy* enemy : enemies)
+            for (const RigidBody* body : enemy->Object().GetComponentsInChildren<RigidBody>()) awake += !body->isKinematic && !body->IsSleeping();
+        return awake;
     }
     int ViewsDrawing() const {
         int views = 0;
@@ -116,6 +147,21 @@ void BM_FrameOfAStompingWave(benchmark::State& state) {
     state.SetLabel(label);
 }
 
+void BM_FrameOfEnemies(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    StompingWave wave(0, count, static_cast<EnemyState>(state.range(1)));
+    for (auto _ : state) wave.world.Step(kFrame);
+    state.counters["enemies"] = count;
+    state.counters["awake_bodies"] = wave.AwakeBodies();
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameOfAStompingWave)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfEnemies)
+    ->ArgNames({"enemies", "state"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({10, 2})
+    ->Args({40, 0})
+    ->Unit(benchmark::kMicrosecond);

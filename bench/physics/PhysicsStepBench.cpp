@@ -5,7 +5,7 @@
 // to nested transforms, contact diff and collision-begin dispatch);
 // BM_RawBulletStep runs stepSimulation alone on an identical raw Bullet world.
 // Both scenes settle for two seconds before timing. The goal is a ratio of at
-// most 1.2.
+// most 1.1.
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"

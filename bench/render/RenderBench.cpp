@@ -1,12 +1,10 @@
-// Frame building and drawing of a level-sized scene: 300 renderers over 6
-// materials, 40 interface items and 4 particle systems.
+// Frame building of a level-sized scene: 300 renderers over 6 materials, 40
+// interface items and 4 particle systems.
 //   BM_BuildFrame     CPU time to gather and batch one frame (goal: under 1 ms, at most 40 draw calls)
-//   BM_RenderedFrame  one whole frame drawn at 540x960 into an offscreen GL context
-//                     (Mesa's software renderer on a machine without a GPU)
+// Drawing is measured on real levels (LevelFramesBench.cpp).
 
 #include "platform/render/RenderScenes.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,30 +46,5 @@ void BM_BuildFrame(benchmark::State& state) {
     Report(state, render);
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_RenderedFrame(benchmark::State& state) {
-    WindowOptions options;
-    options.offscreen = true;
-    options.vsync = false;
-    auto window = Window::Open(options);
-    if (!window) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
-    World world(1);
-    auto& render = world.AddSubsystem<RenderSystem>(world, *window);
-    testing::MakeCrowdScene(world, 300, 6, 4);
-    for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
-    std::vector<std::uint8_t> pixels;
-    for (auto _ : state) {
-        AddInterface(render.Draw2D());
-        world.Step(1.0f / 60);
-    }
-    // Read back once so the last frame really finished.
-    int w = 0, h = 0;
-    render.ReadPixels(w, h, pixels);
-    Report(state, render);
-}
-BENCHMARK(BM_RenderedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

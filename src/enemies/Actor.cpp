@@ -23,6 +23,17 @@ void Actor::OnCreate() {
     Actor::CallbacksInitialize();
 }
 
+void Actor::OnStart() {
+    // Standing still until the wave starts, it need not be simulated; a touch wakes it sooner.
+    if (currentWave && !_isAggressive && !_isActorDead && puppet) puppet->Rest();
+}
+
+void Actor::Aggro() {
+    _isAggressive = true;
+    if (puppet && puppet->IsResting()) puppet->SetAlive();
+    Agress::Aggro();
+}
+
 void Actor::CallbacksInitialize() {
     if (!_configurablePoint) return;
     _configurablePoint->OnStartMove.Add(this, [this] { StopAttack(); });

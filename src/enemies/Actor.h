@@ -32,7 +32,8 @@ public:
 
     bool isBoss = false;  ///< authored: pulls on its body parts stop at the boss check
 
-    void Aggro() override { Agress::Aggro(); }
+    /// Also wakes the puppet that rested while its wave waited.
+    void Aggro() override;
     bool IsPlainItem() const override { return false; }
 
     /// Seconds to wait after reaching the player on foot before walking on.
@@ -68,6 +69,7 @@ protected:
     friend void RegisterEnemiesTypes(platform::ComponentRegistry& registry);
 
     void OnCreate() override;  // the creation step; the concrete enemies run it first
+    void OnStart() override;   // an enemy whose wave has not started rests until it does
     void Dead() override;
     /// The subscriptions made at creation: the tug handle stops and asks for the attack.
     virtual void CallbacksInitialize();
@@ -91,6 +93,7 @@ private:
     void RemoveBodyPartOf(int muscleIndex);
 
     bool _isActorDead = false;
+    bool _isAggressive = false;
     std::vector<platform::Handle<BodyPart>> _bodyParts;
     float startYPos = 0;
 };

@@ -1,5 +1,7 @@
 #include "rope/TubeRenderer.h"
 
+#include "platform/render/RenderSystem.h"
+
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -30,11 +32,25 @@ void TubeRenderer::OnDisable() {
     if (_meshRenderer) _meshRenderer->SetEnabled(false);
 }
 
-void TubeRenderer::OnFrame() { BuildMesh(); }
+void TubeRenderer::OnFrame() { Rebuild(); }
 
 void TubeRenderer::SetPositions(std::vector<Vector3> positions) {
     _positions = std::move(positions);
+    Rebuild();
+}
+
+void TubeRenderer::Rebuild() {
+    const platform::RenderSystem* renderer = platform::RenderSystem::Current();
+    if (renderer && !renderer->BuildsEveryFrame()) {
+        _stale = true;
+        return;
+    }
     BuildMesh();
+}
+
+const platform::Mesh* TubeRenderer::TubeMesh() {
+    if (_stale) BuildMesh();
+    return _mesh.get();
 }
 
 platform::Material* TubeRenderer::material() { return _meshRenderer ? _meshRenderer->material() : nullptr; }
@@ -53,6 +69,7 @@ void TubeRenderer::ReplaceMesh() {
 
 void TubeRenderer::BuildMesh() {
     if (!_meshRenderer) return;  // not created yet; OnCreate makes the mesh and builds
+    _stale = false;
     const int pointCount = static_cast<int>(_positions.size());
     if (pointCount < 2 || _sides < 3) {
         // Already empty: nothing to replace (this runs every frame).

@@ -2,7 +2,8 @@
 // A tube mesh through a list of points: one ring of _sides vertices around
 // each point, neighbouring rings joined by triangles facing outwards. The mesh
 // is rebuilt whenever the points are set and again every frame (with world
-// points the tube follows them as its object moves). Drawn by the mesh
+// points the tube follows them as its object moves); in a headless run that
+// builds no frames only when the mesh is asked for. Drawn by the mesh
 // renderer on the same object, which is added when missing; enabling and
 // disabling the tube shows and hides it.
 
@@ -27,8 +28,8 @@ public:
     platform::Material* material();
     void SetMaterial(std::shared_ptr<const platform::Material> value);
 
-    /// The mesh being drawn (null before the tube was created).
-    const platform::Mesh* TubeMesh() const { return _mesh.get(); }
+    /// The mesh being drawn, brought up to date (null before the tube was created).
+    const platform::Mesh* TubeMesh();
 
     // Authored.
     std::vector<platform::Vector3> _positions;  ///< the tube's centre line
@@ -46,12 +47,15 @@ protected:
 
 private:
     void BuildMesh();
+    /// Builds now when frames are built; otherwise marks the mesh for TubeMesh.
+    void Rebuild();
     void ReplaceMesh();
     void BuildRings(int pointCount);
 
     std::vector<platform::Vector3> _vertices;
     std::shared_ptr<platform::Mesh> _mesh;
     platform::Handle<platform::MeshRenderer> _meshRenderer;
+    bool _stale = false;  ///< headless: the points or the object moved since the last build
 };
 
 }  // namespace tethrix

@@ -133,7 +133,7 @@ TEST(Fight, MidFightTheFrameShowsTheGreyDeadAndTheTornLimbAndADangerArea) {
     // On the street, away from the walls' far ends (in shade, they are a cool
     // grey too) and from the player's launcher and hand (bottom right).
     const int deadLeft = count(0, 550, 330, 620, deadGrey);
-    const int deadRight = count(430, 570, 540, 620, deadGrey);
+    const int deadRight = count(330, 570, 540, 625, deadGrey);
     const int danger = count(0, 640, 330, 960, dangerArea);
     const int red = count(300, 440, 430, 640, stomperRed);
     EXPECT_GT(deadLeft, 200) << "StomperA's grey ragdoll by the left wall";

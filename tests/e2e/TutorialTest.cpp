@@ -76,7 +76,7 @@ const std::vector<std::string> kEvade = {"5.0:380,225"};
 const std::vector<std::string> kFirstFight = {"5.0:230,465", "5.6:470,900", "8.0:290,595", "8.6:270,430"};
 const std::string kHookHeadOfEnemy1 = "17.0:150,398";
 const std::string kHookFloorPad = "18.5:110,840";
-const std::vector<std::string> kTearLegOfEnemy1 = {"17.0:150,484", "17.6:110,840"};
+const std::vector<std::string> kTearLegOfEnemy1 = {"17.0:145,515", "17.6:110,840"};
 constexpr Box kLedge{280, 100, 500, 320};
 constexpr Box kEnemy1{60, 340, 260, 640};
 constexpr Box kFloorMarkerCentre{80, 825, 130, 875};  ///< around the floor pad's point, inside the big marker's ticks

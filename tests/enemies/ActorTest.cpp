@@ -83,6 +83,34 @@ TEST_F(ActorTest, ItsWaveHearsOfItsDeathOnce) {
     EXPECT_EQ(wave->GetAgressorCount(), 1);
 }
 
+// Waiting for its wave the actor costs the physics nothing: its puppet rests
+// where it stands until the wave's activation makes it aggressive.
+TEST_F(ActorTest, AnActorOfAWaveNotStartedRestsUntilItsWaveMakesItAggressive) {
+    world.BeginConstruction();
+    SceneObject* waveObject = Make("Wave");
+    auto* wave = waveObject->AddComponent<AgressorWave>();
+    auto* actor = MakeEnemy<Actor>();
+    humanoid.root->GetTransform().SetParent(&waveObject->GetTransform());
+    world.EndConstruction();
+    StepSeconds(1);
+    EXPECT_TRUE(humanoid.puppet->IsResting());
+    EXPECT_TRUE(humanoid.puppet->GetMuscle(platform::kSpine).rigidbody->IsSleeping());
+
+    wave->ActiveWave();
+    EXPECT_FALSE(humanoid.puppet->IsResting());
+    StepSeconds(1);
+    EXPECT_FALSE(humanoid.puppet->GetMuscle(platform::kSpine).rigidbody->IsSleeping());
+    EXPECT_TRUE(humanoid.puppet->IsAlive());
+    EXPECT_FALSE(actor->IsActorDead());
+}
+
+TEST_F(ActorTest, AnActorOutsideEveryWaveNeverRests) {
+    MakeEnemy<Actor>();
+    StepSeconds(1);
+    EXPECT_FALSE(humanoid.puppet->IsResting());
+    EXPECT_FALSE(humanoid.puppet->GetMuscle(platform::kSpine).rigidbody->IsSleeping());
+}
+
 TEST_F(ActorTest, OneLostLimbLeavesTheActorAlive) {
     auto* actor = MakeEnemy<Actor>();
     Step();

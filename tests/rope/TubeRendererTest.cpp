@@ -1,5 +1,6 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/render/RenderRegistration.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "rope/RopeTypes.h"
 #include "rope/TubeRenderer.h"
@@ -194,6 +195,19 @@ TEST_F(TubeRendererTest, TheTubeDrawsThroughItsMeshRendererAndHidesWithIt) {
     ASSERT_NE(tube->material(), nullptr);
     EXPECT_EQ(tube->material()->color, red->color);
     EXPECT_EQ(tube->material(), renderer->material());
+}
+
+// Headless nothing draws the tube: new points cost nothing until the mesh is asked for.
+TEST_F(TubeRendererTest, HeadlessTheMeshIsBuiltOnlyWhenAskedFor) {
+    world.AddSubsystem<RenderSystem>(world);
+    MakeTube(4);
+    const auto* drawn = object->GetComponent<MeshRenderer>()->mesh().get();
+    tube->SetPositions({{0, 0, 0}, {0, 0, 1}});
+    Step();
+    EXPECT_TRUE(drawn->Data().vertices.empty());
+    EXPECT_EQ(tube->TubeMesh()->Data().vertices.size(), 8u);
+    tube->SetPositions({{0, 0, 0}, {0, 0, 1}, {0, 1, 1}});
+    EXPECT_EQ(tube->TubeMesh()->Data().vertices.size(), 12u);
 }
 
 TEST_F(TubeRendererTest, ContentSetsTheTubeAndRefusesFewerThanThreeSides) {

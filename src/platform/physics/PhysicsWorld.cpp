@@ -19,13 +19,18 @@ using namespace bullet;
 
 namespace {
 
-/// Layers (group/mask, both ways) and: two objects that cannot move never pair.
+bool HasNoShape(const btCollisionObject* o) { return o->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE; }
+
+/// Layers (group/mask, both ways) and: two objects that cannot move never pair,
+/// nor does a body without colliders (an empty pair would still keep a
+/// kinematic handle waking the bodies around it).
 struct LayerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (HasNoShape(a) || HasNoShape(b)) return false;
         return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
     }
 };
@@ -333,6 +338,9 @@ void PhysicsWorld::AddStatic(Collider* c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
+    // Asleep, as Bullet keeps its own static bodies: a sleeping body lying on
+    // scenery then costs no contact tests until something wakes it.
+    o->forceActivationState(ISLAND_SLEEPING);
     const Transform& t = c->GetTransform();
     Vector3 center = t.Rotation() * c->ScaledCenter(t.LossyScale());
     o->setWorldTransform(ToBt(t.Position() + center, t.Rotation()));

@@ -66,8 +66,9 @@ void Puppet::OnEnable() { AnimationSystem::Of(GetWorld()).AddListener(this); }
 
 void Puppet::OnDisable() {
     if (auto* system = GetWorld().GetSubsystem<AnimationSystem>()) system->RemoveListener(this);
-    // The bones keep showing the ragdoll where it was.
+    // The bones keep showing the ragdoll where it was; the animator runs again.
     mapped_ = false;
+    if (still_) Resume();
     if (built_) ApplyStrength();
 }
 
@@ -197,6 +198,8 @@ void Puppet::ApplyStrength() {
         Link& l = links_[i];
         if (!l.joint) continue;
         float force = driving && !l.severed ? muscleStrength * muscles[i].weight : 0.0f;
+        // A limp joint only keeps its limits: the world's passes do.
+        l.joint->setOverrideNumSolverIterations(driving && !l.severed ? solverIterations : -1);
         for (int axis = 0; axis < 3; ++axis)
             if (AxisFree(muscles[i].joint, axis)) {
                 l.joint->setMaxMotorForce(kAngular + axis, force);
@@ -241,13 +244,25 @@ void Puppet::OnPhysicsStep() {
         if (l.removeJoint) RemoveJoint(l);
         if (l.grace > 0 && (l.grace -= dt) <= 0) EndGrace(l);
     }
+    if (resting_) {
+        // Joined muscles share one island, so Bullet wakes them all together.
+        if (!AnyMuscleAwake()) return;
+        WakeAll();
+    }
     ApplyStrength();
-    if (!alive_) return;
+    if (!alive_) {
+        Settle(dt);
+        return;
+    }
     for (std::size_t i = 1; i < muscles.size(); ++i) Drive(i);
     if (pinWeight > 0) Pin(dt);
 }
 
 void Puppet::BeforeAnimation() {
+    if (still_) {
+        if (!AnyMuscleAwake()) return;
+        Resume();
+    }
     if (!mapped_) return;
     for (std::size_t i = 0; i < muscles.size(); ++i)
         if (SceneObject* bone = muscles[i].target.Get()) {
@@ -258,7 +273,7 @@ void Puppet::BeforeAnimation() {
 }
 
 void Puppet::AfterAnimation() {
-    if (!built_) return;
+    if (!built_ || still_) return;
     ReadTargets();
     // Parents first, so each bone lands exactly on its muscle.
     for (std::size_t i = 0; i < muscles.size(); ++i) {
@@ -271,11 +286,28 @@ void Puppet::AfterAnimation() {
         bone->GetTransform().SetPositionAndRotation(b.Position() - rotation * l.bodyInBonePosition, rotation);
     }
     mapped_ = true;
+    if (!AnyMuscleAwake()) HoldStill();
+}
+
+void Puppet::HoldStill() {
+    still_ = true;
+    Animator* animator = muscles[0].target ? muscles[0].target->GetComponentInParent<Animator>() : nullptr;
+    if (!animator || !animator->Enabled()) return;
+    animator->SetEnabled(false);
+    pausedAnimator_ = animator;
+}
+
+void Puppet::Resume() {
+    still_ = false;
+    if (Animator* animator = pausedAnimator_.Get()) animator->SetEnabled(true);
+    pausedAnimator_.Reset();
 }
 
 void Puppet::SetLimp() {
     alive_ = false;
     if (built_) ApplyStrength();
+    // A resting puppet falls where it stood.
+    if (resting_) WakeAll();
 }
 
 void Puppet::SetAlive() {
@@ -284,9 +316,47 @@ void Puppet::SetAlive() {
     WakeAll();
 }
 
+void Puppet::Rest() {
+    if (!built_ && !failed_) Build();
+    if (!built_) return;
+    resting_ = true;
+    settledFor_ = 0;
+    for (const Muscle& m : muscles)
+        if (RigidBody* body = m.rigidbody.Get()) body->Sleep();
+}
+
+void Puppet::Settle(float dt) {
+    settleFrom_.resize(muscles.size());
+    bool moved = false;
+    for (std::size_t i = 0; i < muscles.size(); ++i) {
+        const RigidBody* body = muscles[i].rigidbody.Get();
+        if (!body) continue;
+        const Vector3 at = body->Position();
+        if (settledFor_ == 0) {
+            settleFrom_[i] = at;
+        } else if (Distance(at, settleFrom_[i]) > settleDistance) {
+            moved = true;
+        }
+    }
+    if (moved) {
+        settledFor_ = 0;
+        return;
+    }
+    settledFor_ += dt;
+    if (settledFor_ >= settleSeconds) Rest();
+}
+
 void Puppet::WakeAll() {
+    resting_ = false;
+    settledFor_ = 0;
     for (const Muscle& m : muscles)
         if (RigidBody* body = m.rigidbody.Get()) body->WakeUp();
+}
+
+bool Puppet::AnyMuscleAwake() const {
+    for (const Muscle& m : muscles)
+        if (const RigidBody* body = m.rigidbody.Get(); body && !body->IsSleeping()) return true;
+    return false;
 }
 
 std::vector<int> Puppet::Sever(int muscleIndex) {

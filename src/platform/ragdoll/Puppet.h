@@ -10,12 +10,16 @@
 // Every frame the bones are shown where the muscles are (so meshes hung under
 // the bones follow the ragdoll): after the animators ran, the puppet reads the
 // animated pose as the new targets and then moves the bones onto the muscles;
-// before the next animation pass it puts the animated pose back.
+// before the next animation pass it puts the animated pose back. While every
+// muscle sleeps (resting, or settled as a ragdoll) the bones already show
+// them: the animator that moves the bones is paused and nothing is redone
+// until a muscle wakes.
 //
 // Muscles are listed parents first; muscle 0 is the root. A muscle's body must
 // not sit below any target bone, and its colliders carry a MuscleRelay.
 
 #include "platform/animation/AnimationSystem.h"
+#include "platform/animation/Animator.h"
 #include "platform/base/Handle.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
@@ -71,12 +75,24 @@ public:
     /// when the joints are built: a chain of limbs needs more to hold a pose against
     /// gravity. Every pass goes over all contacts as well, so more cost dearly.
     int solverIterations = 20;
+    /// A limp puppet none of whose muscles moved further than settleDistance
+    /// (units) in settleSeconds has settled and rests (see Rest). Small limbs
+    /// jitter on the ground for ever without going anywhere, so Bullet's own
+    /// speed test alone never puts a ragdoll to sleep.
+    float settleSeconds = 1;
+    float settleDistance = 0.03f;
 
     bool IsAlive() const { return alive_; }
     /// Motors and pin let go; the joints keep their limits.
     void SetLimp();
     /// Motors and pin hold again and every part wakes up. Severed muscles stay limp.
     void SetAlive();
+    /// Puts the puppet to rest where it stands until it is needed: its muscles
+    /// sleep and nothing drives them, so it costs the physics next to nothing.
+    /// Whatever wakes one muscle (a touch, a force, SetAlive, SetLimp, Sever)
+    /// wakes the whole puppet, which drives again from the next step.
+    void Rest();
+    bool IsResting() const { return resting_; }
 
     int MuscleCount() const { return static_cast<int>(muscles.size()); }
     const Muscle& GetMuscle(int index) const { return muscles.at(static_cast<std::size_t>(index)); }
@@ -112,12 +128,23 @@ private:
     void RemoveJoint(Link& link);
     void EndGrace(Link& link);
     void WakeAll();
+    bool AnyMuscleAwake() const;
+    /// Counts how long a limp puppet has lain still; rests it once settled.
+    void Settle(float dt);
+    /// The bones show sleeping muscles: the animator stops until a muscle wakes.
+    void HoldStill();
+    void Resume();
 
     std::vector<Link> links_;  ///< parallel to muscles once built
     bool built_ = false;
     bool failed_ = false;
     bool alive_ = true;
+    bool resting_ = false;
     bool mapped_ = false;  ///< the bones show the muscles and must be put back before animating
+    bool still_ = false;   ///< every muscle sleeps and the bones show them; pausedAnimator_ waits
+    Handle<Animator> pausedAnimator_;
+    std::vector<Vector3> settleFrom_;  ///< muscle positions when the puppet last moved
+    float settledFor_ = 0;             ///< seconds every muscle stayed near settleFrom_
 };
 
 }  // namespace tethrix::platform

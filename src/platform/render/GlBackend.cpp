@@ -368,9 +368,13 @@ void GlBackend::Impl::SetMeshAttributes(GLuint vertexBuffer, std::uint32_t first
 }
 
 void GlBackend::Impl::DrawSky(const RenderFrame& f) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane behind the opaque geometry already drawn: only the
+    // pixels nothing covers are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram);
     const Matrix4 inverse = glm::inverse(f.viewProjection);
     glUniformMatrix4fv(skyInverse, 1, GL_FALSE, &inverse[0][0]);
@@ -384,7 +388,17 @@ void GlBackend::Impl::DrawSky(const RenderFrame& f) {
 }
 
 void GlBackend::Impl::Draw3D(const RenderFrame& f) {
-    if (f.batches.empty()) return;
+    bool skyDrawn = !f.drawSky;
+    if (f.batches.empty()) {
+        if (!skyDrawn) DrawSky(f);
+        return;
+    }
+    const auto useMeshProgram = [this] {
+        glUseProgram(meshProgram);
+        glBindVertexArray(vao);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    };
     glUseProgram(meshProgram);
     glUniformMatrix4fv(meshUniforms.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
     glUniform1i(meshUniforms.texture, 0);
@@ -407,8 +421,14 @@ void GlBackend::Impl::Draw3D(const RenderFrame& f) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     int lit = -1;
+    // Opaque batches come first; the sky goes in before the blended ones, which show it through.
     for (const DrawBatch& b : f.batches) {
         const DrawKey& k = b.key;
+        if (!skyDrawn && k.blend != BlendMode::Opaque) {
+            DrawSky(f);
+            skyDrawn = true;
+            useMeshProgram();
+        }
         if (k.blend == BlendMode::Opaque) {
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
@@ -447,6 +467,7 @@ void GlBackend::Impl::Draw3D(const RenderFrame& f) {
                                 reinterpret_cast<void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)),
                                 static_cast<GLsizei>(b.instanceCount));
     }
+    if (!skyDrawn) DrawSky(f);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
 }
@@ -508,10 +529,7 @@ void GlBackend::Draw(const RenderFrame& f) {
     glDepthMask(GL_TRUE);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (f.hasCamera) {
-        if (f.drawSky) g.DrawSky(f);
-        g.Draw3D(f);
-    }
+    if (f.hasCamera) g.Draw3D(f);
     g.Draw2D(f);
     glBindVertexArray(0);
     g.Collect();

@@ -56,28 +56,28 @@ MeshData MakeBox() {
     return m;
 }
 
-/// A sphere of radius 0.5; with `stretch` the two halves move apart by it (a capsule).
-MeshData MakeRound(float stretch) {
-    constexpr int kRings = 12, kColumns = 24;
+/// A sphere of radius 0.5 of `rings` rings and `columns` columns; with
+/// `stretch` the two halves move apart by it (a capsule).
+MeshData MakeRound(float stretch, int rings = 12, int columns = 24) {
     MeshData m;
-    int rings = 0;
+    int made = 0;
     auto ring = [&](float theta, float offset, float v) {
-        for (int c = 0; c <= kColumns; ++c) {
-            const float phi = 2 * kPi * c / kColumns;
+        for (int c = 0; c <= columns; ++c) {
+            const float phi = 2 * kPi * c / columns;
             const Vector3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-            AddVertex(m, n * 0.5f + Vector3{0, offset, 0}, n, {static_cast<float>(c) / kColumns, v});
+            AddVertex(m, n * 0.5f + Vector3{0, offset, 0}, n, {static_cast<float>(c) / columns, v});
         }
-        ++rings;
+        ++made;
     };
     const float total = 1 + stretch;
-    for (int r = 0; r <= kRings; ++r) {
-        const float theta = kPi * r / kRings;
-        const float offset = r * 2 <= kRings ? stretch * 0.5f : -stretch * 0.5f;
+    for (int r = 0; r <= rings; ++r) {
+        const float theta = kPi * r / rings;
+        const float offset = r * 2 <= rings ? stretch * 0.5f : -stretch * 0.5f;
         const float y = 0.5f * std::cos(theta) + offset;
         ring(theta, offset, 0.5f + y / total);
-        if (stretch > 0 && r * 2 == kRings) ring(theta, -stretch * 0.5f, 0.5f - stretch * 0.5f / total);
+        if (stretch > 0 && r * 2 == rings) ring(theta, -stretch * 0.5f, 0.5f - stretch * 0.5f / total);
     }
-    JoinRings(m, 0, rings, kColumns);
+    JoinRings(m, 0, made, columns);
     return m;
 }
 
@@ -147,6 +147,26 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
         return out;
     }();
     return meshes[static_cast<int>(type)];
+}
+
+std::shared_ptr<const Mesh> Mesh::PrimitiveForScreen(PrimitiveType type, float pixelsAcross) {
+    if (type != PrimitiveType::Sphere && type != PrimitiveType::Capsule) return Primitive(type);
+    // Below these widths a ring more or less is not seen; rings, columns.
+    constexpr float kFullFrom = 96, kMiddleFrom = 32;
+    static constexpr int kMiddle[2] = {8, 16}, kLow[2] = {6, 12};
+    if (pixelsAcross >= kFullFrom) return Primitive(type);
+    static const std::array<std::shared_ptr<const Mesh>, 4> coarse = [] {
+        std::array<std::shared_ptr<const Mesh>, 4> out{};
+        for (int i = 0; i < 4; ++i) {
+            const int* size = i % 2 ? kLow : kMiddle;
+            MeshData m = MakeRound(i < 2 ? 0.0f : 1.0f, size[0], size[1]);
+            OrientByNormals(m);
+            out[i] = std::make_shared<const Mesh>(std::move(m));
+        }
+        return out;
+    }();
+    const int shape = type == PrimitiveType::Sphere ? 0 : 2;
+    return coarse[shape + (pixelsAcross >= kMiddleFrom ? 0 : 1)];
 }
 
 void Mesh::SetData(MeshData data) {

@@ -30,6 +30,10 @@ public:
     /// facing up, quad 1x1 in XY facing -Z). Null for PrimitiveType::None.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
     static MeshData MakePrimitive(PrimitiveType type);
+    /// The primitive as it is drawn `pixelsAcross` pixels wide on screen:
+    /// spheres and capsules get fewer rings and columns the smaller they look
+    /// (full detail from 96 pixels); every other shape is Primitive(type).
+    static std::shared_ptr<const Mesh> PrimitiveForScreen(PrimitiveType type, float pixelsAcross);
 
     const MeshData& Data() const { return data_; }
     /// Replaces everything; sub-meshes reset to one over all triangles.

@@ -107,6 +107,13 @@ bool FrameBuilder::Visible(const Vector3& center, float radius) const {
     return true;
 }
 
+float FrameBuilder::PixelsAcross(const Vector3& center, float radius) const {
+    // Depth along the view; a sphere around or behind the eye fills the screen.
+    const float depth = glm::dot(center - cameraPosition_, CameraForward());
+    if (depth <= radius) return static_cast<float>(frame_.height);
+    return radius * frame_.projection[1][1] * static_cast<float>(frame_.height) / depth;
+}
+
 DrawKey FrameBuilder::KeyFor(const Material& material, bool doubleSided) const {
     DrawKey key;
     key.shader = material.shader;

@@ -153,6 +153,8 @@ public:
     Vector3 CameraForward() const { return cameraRotation_ * vec::Forward; }
     /// A world-space sphere intersects the view frustum.
     bool Visible(const Vector3& center, float radius) const;
+    /// About how many pixels a world-space sphere spans on screen, top to bottom.
+    float PixelsAcross(const Vector3& center, float radius) const;
 
     /// One sub-mesh drawn with `material`.
     void AddMesh(const std::shared_ptr<const Mesh>& mesh, int subMesh, const Material& material, const Matrix4& model,

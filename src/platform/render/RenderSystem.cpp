@@ -97,8 +97,8 @@ const RenderFrame& RenderSystem::BuildFrame() {
 
 void RenderSystem::Render() {
     // Headless, nothing would look at the frame: it is built only when asked for.
+    if (BuildsEveryFrame()) BuildFrame();
     if (backend_) {
-        BuildFrame();
         backend_->Draw(frame_);
         window_->Present();
     }

@@ -58,6 +58,11 @@ public:
     static RenderSystem* Current();
 
     bool Headless() const { return window_ == nullptr; }
+    /// Headless, Render builds no frame unless asked to (a recording of frames
+    /// to draw elsewhere); with a window every frame is built.
+    void SetBuildEveryFrame(bool build) { buildEveryFrame_ = build; }
+    /// Render builds a frame every frame: what frames show must be kept up to date.
+    bool BuildsEveryFrame() const { return !Headless() || buildEveryFrame_; }
     int Width() const;
     int Height() const;
     /// Headless frame size; ignored with a window (its drawable size rules).
@@ -74,6 +79,8 @@ public:
     /// Gathers the scene and the 2-D items into a frame (what Render does before drawing;
     /// headless, Render draws nothing and leaves this to whoever wants the frame).
     const RenderFrame& BuildFrame();
+    /// The frame built last (empty before the first).
+    const RenderFrame& LastFrame() const { return frame_; }
 
     /// Draws the last built frame again (building one if there is none) without
     /// presenting it, reads it back and writes a PNG. False (logged) headless or on failure.
@@ -95,6 +102,7 @@ private:
     RenderFrame frame_;
     MeshCache meshCache_;
     bool frameBuilt_ = false;
+    bool buildEveryFrame_ = false;
     RenderStats stats_;
 };
 

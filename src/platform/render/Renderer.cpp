@@ -2,7 +2,41 @@
 
 #include "platform/render/RenderFrame.h"
 
+#include <algorithm>
+
 namespace tethrix::platform {
+
+namespace {
+
+bool SameSubMeshes(const std::vector<SubMesh>& a, const std::vector<SubMesh>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SubMesh& x, const SubMesh& y) {
+        return x.firstIndex == y.firstIndex && x.indexCount == y.indexCount;
+    });
+}
+
+/// Content meshes written out alike in several renderers (every copy of a
+/// template) share one Mesh, so that they batch into one instanced draw.
+std::shared_ptr<const Mesh> SharedContentMesh(const MeshData& data, const std::vector<SubMesh>& subMeshes) {
+    struct Entry {
+        MeshData data;
+        std::vector<SubMesh> subMeshes;
+        std::weak_ptr<const Mesh> mesh;
+    };
+    static std::vector<Entry> entries;
+    std::erase_if(entries, [](const Entry& e) { return e.mesh.expired(); });
+    for (const Entry& e : entries) {
+        if (e.data.vertices != data.vertices || e.data.indices != data.indices || e.data.normals != data.normals ||
+            e.data.uvs != data.uvs || !SameSubMeshes(e.subMeshes, subMeshes))
+            continue;
+        if (auto mesh = e.mesh.lock()) return mesh;
+    }
+    auto mesh = std::make_shared<Mesh>(data);
+    mesh->SetSubMeshes(subMeshes);
+    entries.push_back({data, subMeshes, mesh});
+    return mesh;
+}
+
+}  // namespace
 
 std::shared_ptr<const Material> Renderer::sharedMaterial() const {
     return sharedMaterials_.empty() ? nullptr : sharedMaterials_.front();
@@ -59,9 +93,7 @@ std::shared_ptr<const Mesh> MeshRenderer::mesh() const {
         if (primitive != PrimitiveType::None) {
             mesh_ = Mesh::Primitive(primitive);
         } else if (!meshData.Empty()) {
-            auto m = std::make_shared<Mesh>(meshData);
-            m->SetSubMeshes(subMeshes);
-            mesh_ = std::move(m);
+            mesh_ = SharedContentMesh(meshData, subMeshes);
         }
     }
     return mesh_;
@@ -81,14 +113,21 @@ Mesh& MeshRenderer::EditableMesh() {
 }
 
 void MeshRenderer::Submit(FrameBuilder& frame) const {
-    const std::shared_ptr<const Mesh> m = mesh();
+    std::shared_ptr<const Mesh> m = mesh();
     if (!m || m->Data().Empty()) return;
     const Matrix4& model = GetTransform().LocalToWorld();
     const Vector3 scale = GetTransform().LossyScale();
     const float radius = m->BoundsRadius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-    if (!frame.Visible(TransformPoint(model, m->BoundsCenter()), radius)) return;
+    const Vector3 center = TransformPoint(model, m->BoundsCenter());
+    if (!frame.Visible(center, radius)) return;
     // Extra materials beyond the sub-mesh count draw the last sub-mesh again, as common engines do.
     const int slots = std::max(1, MaterialCount());
+    // Opaque primitives are tessellated by their size on screen; blended ones keep
+    // one mesh, so that neighbours in back-to-front order still share a draw.
+    bool opaque = true;
+    for (int i = 0; i < slots; ++i) opaque = opaque && DrawnMaterial(i).blend == BlendMode::Opaque;
+    if (opaque && primitive != PrimitiveType::None && m == Mesh::Primitive(primitive))
+        m = Mesh::PrimitiveForScreen(primitive, frame.PixelsAcross(center, radius));
     for (int i = 0; i < slots; ++i)
         frame.AddMesh(m, std::min(i, m->SubMeshCount() - 1), DrawnMaterial(i), model);
 }

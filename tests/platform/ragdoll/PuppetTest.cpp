@@ -127,6 +127,68 @@ TEST_F(PuppetTest, ASeveredArmFallsAwayWhileTheRestStands) {
     EXPECT_TRUE(log.Problems().empty());
 }
 
+int SleepingMuscles(const Puppet& puppet) {
+    int asleep = 0;
+    for (int i = 0; i < puppet.MuscleCount(); ++i) asleep += puppet.GetMuscle(i).rigidbody->IsSleeping();
+    return asleep;
+}
+
+TEST_F(PuppetTest, ARestingPuppetSleepsWhereItStandsUntilABoxFallsOnIt) {
+    StepSeconds(0.5f);
+    const Vector3 head = At(kHead);
+    puppet->Rest();
+    StepSeconds(2.0f);
+    EXPECT_TRUE(puppet->IsResting());
+    EXPECT_EQ(SleepingMuscles(*puppet), kHumanoidMuscleCount);
+    EXPECT_LT(Distance(At(kHead), head), 1e-4f) << "it stands still, held by nothing";
+
+    // The box hits the head: the whole puppet wakes and holds its pose again.
+    MakeBox("Crate", head + Vector3{0, 1.0f, 0}, {0.3f, 0.3f, 0.3f}, 2);
+    StepSeconds(0.6f);
+    EXPECT_FALSE(puppet->IsResting());
+    EXPECT_EQ(SleepingMuscles(*puppet), 0);
+    StepSeconds(1.5f);
+    EXPECT_NEAR(At(kHips).y, kStandingHips, 0.1f);
+    EXPECT_GT(At(kHead).y, 1.5f);
+}
+
+TEST_F(PuppetTest, ARestingPuppetMadeLimpFallsAndOneMadeAliveDrivesAgain) {
+    StepSeconds(0.5f);
+    puppet->Rest();
+    StepSeconds(0.5f);
+    puppet->SetLimp();
+    EXPECT_FALSE(puppet->IsResting());
+    StepSeconds(2.0f);
+    EXPECT_LT(At(kHead).y, 0.6f) << "a limp puppet falls where it stood";
+
+    puppet->SetAlive();
+    puppet->Rest();
+    puppet->SetAlive();
+    EXPECT_FALSE(puppet->IsResting());
+    StepSeconds(3.0f);
+    EXPECT_GT(At(kHead).y, 1.5f);
+}
+
+TEST_F(PuppetTest, ALimpPuppetThatHasLainStillForASecondRestsAndItsAnimatorPauses) {
+    Animator* animator = humanoid.skeleton->AddComponent<Animator>();
+    StepSeconds(0.5f);
+    puppet->SetLimp();
+    StepSeconds(1.5f);
+    EXPECT_FALSE(puppet->IsResting()) << "still falling";
+    StepSeconds(8.0f);
+    ASSERT_TRUE(puppet->IsResting());
+    EXPECT_EQ(SleepingMuscles(*puppet), kHumanoidMuscleCount);
+    EXPECT_FALSE(animator->Enabled()) << "the bones show sleeping muscles";
+    const Vector3 hand = puppet->GetMuscle(kHandLeft).target->GetTransform().Position();
+    EXPECT_LT(Distance(hand, At(kHandLeft)), 0.15f) << "the bones stay on the ragdoll";
+
+    // A push wakes it, and the animator with it.
+    puppet->GetMuscle(kSpine).rigidbody->AddForce({0, 3, 0}, ForceMode::VelocityChange);
+    StepSeconds(0.05f);
+    EXPECT_FALSE(puppet->IsResting());
+    EXPECT_TRUE(animator->Enabled());
+}
+
 struct Pose {
     const char* bone;       ///< path below the skeleton
     Vector3 degrees;        ///< the bone's turn, local Euler angles

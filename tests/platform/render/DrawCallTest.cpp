@@ -71,6 +71,33 @@ TEST_F(DrawCallTest, BlendedDrawsComeAfterOpaqueOnesFarthestFirst) {
     }
 }
 
+// Near spheres and capsules draw in full; far ones, a few pixels across, with fewer triangles.
+TEST_F(DrawCallTest, OpaqueSpheresAndCapsulesAreTessellatedByTheirSizeOnScreen) {
+    auto& render = world.AddSubsystem<RenderSystem>(world, 540, 960);
+    MakeCamera(world);
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule}) {
+        for (float z : {3.0f, 60.0f}) {
+            SceneObject* o = Make("Round");
+            o->GetTransform().SetPosition({0, 0, z});
+            o->AddComponent<MeshRenderer>()->primitive = type;
+        }
+    }
+    const RenderFrame& frame = render.BuildFrame();
+    ASSERT_EQ(frame.batches.size(), 4u);
+    std::size_t full = 0, coarse = 0;
+    for (const DrawBatch& b : frame.batches) {
+        const std::size_t triangles = b.key.mesh->Data().TriangleCount();
+        if (b.key.mesh == Mesh::Primitive(PrimitiveType::Sphere) || b.key.mesh == Mesh::Primitive(PrimitiveType::Capsule))
+            ++full;
+        else if (triangles < Mesh::Primitive(PrimitiveType::Sphere)->Data().TriangleCount() / 2)
+            ++coarse;
+    }
+    EXPECT_EQ(full, 2u);
+    EXPECT_EQ(coarse, 2u);
+    EXPECT_EQ(Mesh::PrimitiveForScreen(PrimitiveType::Box, 4), Mesh::Primitive(PrimitiveType::Box));
+    EXPECT_EQ(Mesh::PrimitiveForScreen(PrimitiveType::Sphere, 500), Mesh::Primitive(PrimitiveType::Sphere));
+}
+
 TEST_F(DrawCallTest, BlendedNeighboursOfDifferentMeshesMergeIntoOneDrawKeepingTheirColours) {
     auto& render = world.AddSubsystem<RenderSystem>(world, 540, 960);
     MakeCamera(world);
