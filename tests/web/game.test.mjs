@@ -50,6 +50,34 @@ test("the first level waits under TAP TO PLAY, and a tap starts play", async () 
   await context.close();
 });
 
+test("a mouse click starts play too", async () => {
+  const context = await browser.newContext({ viewport: phone.viewport, deviceScaleFactor: phone.deviceScaleFactor });
+  const page = await openGame(context, site.url);
+  await waitForLine(page, "Scene loaded: 1 level01", 10_000);
+  await page.waitForTimeout(1000);
+  await page.mouse.click(180, 420);
+  await waitForLine(page, "Analytics - LevelStart: ", 5_000);
+  await context.close();
+});
+
+test("the canvas follows the viewport through a rotation", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, site.url);
+  const canvasSize = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  assert.deepEqual(await canvasSize(), [540, 960]);
+  await page.setViewportSize({ width: 640, height: 360 });
+  await page.waitForFunction(() => Module.canvas.width === 960 && Module.canvas.height === 540, null, { timeout: 5_000 });
+  await page.waitForTimeout(500);
+  const landscape = await shot(page);
+  assert.equal(landscape.width, 960);
+  // The title is drawn again across the wider frame: white letters near the top.
+  assert.ok(countNear(landscape, { x0: 0, y0: 0, x1: 960, y1: 140 }, white) >= 1000, "title after rotating");
+  await page.setViewportSize(phone.viewport);
+  await page.waitForFunction(() => Module.canvas.width === 540 && Module.canvas.height === 960, null, { timeout: 5_000 });
+  assert.deepEqual(page.gameErrors, []);
+  await context.close();
+});
+
 test("the bot wins level 1 and the victory window shows", async () => {
   const context = await browser.newContext(phone);
   const page = await openGame(context, site.url, "?autoplay=bot&attempts=1");
