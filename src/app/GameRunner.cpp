@@ -51,7 +51,7 @@ struct Run {
     std::optional<autoplay::Autoplay> autoplayer;
     bool windowed = false;
     long frames = 0;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last;  ///< when the last windowed frame began
 
     bool Frame();
     int Finish();
@@ -138,6 +138,7 @@ int RunGame(const Options& o) {
     if (o.autoplay != autoplay::AutoplayMode::Off)
         run->autoplayer.emplace(world, InputSystem::Install(world), o.autoplay, o.attempts);
 
+    run->last = std::chrono::steady_clock::now();
     FrameLoop loop;
     loop.frame = [run] { return run->Frame(); };
     loop.finish = [run] { return run->Finish(); };
