@@ -80,6 +80,11 @@ test("the canvas follows the viewport through a rotation", async () => {
 
 test("the bot wins level 1 and the victory window shows", async () => {
   const context = await browser.newContext(phone);
+  // The phone's vibrations, as the page asks for them.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => (window.vibrations.push(pattern), true);
+  });
   const page = await openGame(context, site.url, "?autoplay=bot&attempts=1");
   const report = await waitForLine(page, "Autoplay attempt 1: ", 240_000);
   assert.match(report, /^Autoplay attempt 1: level 1 \(level01\) win in /);
@@ -94,6 +99,8 @@ test("the bot wins level 1 and the victory window shows", async () => {
     outline = countNear(victory, banner, navy);
   }
   assert.ok(letters >= 8000 && outline >= 5000, `victory banner: ${letters} yellow, ${outline} navy pixels`);
+  // The victory window buzzes once, a light impact.
+  assert.ok((await page.evaluate(() => vibrations)).some((p) => p.length === 1 && p[0] === 12));
   // The bot closes the attempt with the window's own button, which ends the run.
   await waitForLine(page, "tethrix: finished with exit code 0", 30_000);
   const problems = (await gameLog(page)).filter((l) => l.startsWith("error:"));
