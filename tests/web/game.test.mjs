@@ -108,6 +108,18 @@ test("the bot wins level 1 and the victory window shows", async () => {
   await context.close();
 });
 
+test("the network state comes from the browser", async () => {
+  // Three quick headless wins bring an interstitial, whose analytics line tells whether the device was online.
+  for (const offline of [false, true]) {
+    const context = await browser.newContext(phone);
+    const page = await openGame(context, site.url, "?headless&autoplay=bot&attempts=3");
+    await context.setOffline(offline);
+    const line = await waitForLine(page, "Ads Event: video_ads_available interstitial", 120_000);
+    assert.ok(line.endsWith(offline ? " False" : " True"), `${offline ? "offline" : "online"}: ${line}`);
+    await context.close();
+  }
+});
+
 test("preferences survive a reload", async () => {
   const context = await browser.newContext(phone);
   // Winning level 1 stores the next level; the reloaded page starts there.
