@@ -1,6 +1,10 @@
 # Every third-party package the build uses, found once at the top level:
 # imported targets are directory-scoped, so a find_package in one subfolder is
-# not seen by a sibling.
+# not seen by a sibling. The web build makes the same targets from sources.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)       # single precision
 find_package(SDL2 REQUIRED CONFIG)

@@ -23,6 +23,11 @@ function(tethrix_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tethrix_test_support GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   tethrix_defaults(${name})
+  if(EMSCRIPTEN)
+    # One node process per program: starting one per case would cost more than the cases.
+    tethrix_web_test(${name})
+    return()
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TETHRIX_CONTENT=${PROJECT_SOURCE_DIR}/content")

@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <type_traits>
 
 namespace tethrix::app {
 namespace {
@@ -8,8 +11,20 @@ namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        // Not from_chars: older standard libraries (the web build's) have it for integers only. strtod
+        // would also take blanks, a plus sign, hexadecimal, "inf" and "nan", which from_chars refuses.
+        if (text.empty() || text.find_first_not_of("0123456789.eE-") != std::string::npos) return false;
+        char* stop = nullptr;
+        errno = 0;
+        const double value = std::strtod(text.c_str(), &stop);
+        if (stop != end || errno == ERANGE) return false;
+        out = static_cast<T>(value);
+        return true;
+    } else {
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && ptr == end;
+    }
 }
 
 bool ParseWindowSize(const std::string& text, int& w, int& h) {

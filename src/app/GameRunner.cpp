@@ -5,19 +5,20 @@
 #include "platform/content/ContentSceneProvider.h"
 #include "platform/content/ContentValidator.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
+#include <memory>
 #include <optional>
-#include <thread>
+#include <vector>
 
 namespace tethrix::app {
 
@@ -56,6 +57,69 @@ constexpr float kFixedFrame = 1.0f / 60.0f;
 volatile std::sig_atomic_t gStopRequested = 0;
 void RequestStop(int) { gStopRequested = 1; }
 
+/// Everything the frames use. It lives on the heap and is owned by the frame
+/// loop's callbacks: in the browser the frames run after RunGame returned.
+struct Run {
+    Options options;
+    std::unique_ptr<Engine> engine;
+    std::vector<Tap> taps;
+    std::size_t nextTap = 0;
+    std::optional<autoplay::Autoplay> autoplayer;
+    bool windowed = false;
+    long frames = 0;
+    int exitCode = 0;  ///< set when play cannot go on (a scene that did not start)
+    std::chrono::steady_clock::time_point last;  ///< when the last windowed frame began
+
+    bool Frame();
+    int Finish();
+};
+
+bool Run::Frame() {
+    const Options& o = options;
+    World& world = engine->GetWorld();
+    if (o.frames && frames >= *o.frames) return false;
+    if (o.seconds && world.GetClock().time >= *o.seconds - 1e-9) return false;
+    if (gStopRequested) return false;
+
+    // The autoplay decides on the frame that just ended and queues its taps before the next one.
+    if (autoplayer) {
+        autoplayer->BeforeFrame();
+        if (autoplayer->Done()) return false;
+    }
+
+    // Scripted taps: press and release in the frame their time is reached.
+    InputSystem& input = InputSystem::Install(world);
+    while (nextTap < taps.size() && taps[nextTap].time <= world.GetClock().time + 1e-9) {
+        input.InjectPointerDown(taps[nextTap].x, taps[nextTap].y);
+        input.InjectPointerUp(taps[nextTap].x, taps[nextTap].y);
+        ++nextTap;
+    }
+
+    float dt = kFixedFrame;
+    if (windowed) {
+        auto now = std::chrono::steady_clock::now();
+        dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1.0f / 240.0f, 0.1f);
+        last = now;
+    }
+    if (!engine->Frame(dt)) return false;
+    if (engine->Scenes().FailedScene() >= 0) {
+        exitCode = SceneDidNotStart(*engine, windowed);
+        return false;
+    }
+    ++frames;
+    return true;
+}
+
+int Run::Finish() {
+    int code = exitCode;
+    if (code == 0 && !options.screenshot.empty() && !engine->Renderer().SaveScreenshot(options.screenshot)) code = 1;
+    // The engine goes now, not at exit: in the browser nothing else would end it, and its
+    // preferences are written on the way out.
+    autoplayer.reset();
+    engine.reset();
+    return code;
+}
+
 }  // namespace
 
 int RunGame(const Options& o) {
@@ -75,67 +139,33 @@ int RunGame(const Options& o) {
     eo.seed = o.seed;
     eo.registerGame = {RegisterGameTypes};
 
+    auto run = std::make_shared<Run>();
+    run->options = o;
     std::string error;
-    auto engine = Engine::Create(eo, error);
-    if (!engine) {
+    run->engine = Engine::Create(eo, error);
+    if (!run->engine) {
         Log::Error(error);
         return 1;
     }
-    bool windowed = engine->GetWindow() && !engine->GetWindow()->Offscreen();
-    if (!engine->Boot()) return SceneDidNotStart(*engine, windowed);
+    run->windowed = run->engine->GetWindow() && !run->engine->GetWindow()->Offscreen();
+    if (!run->engine->Boot()) return SceneDidNotStart(*run->engine, run->windowed);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
-    World& world = engine->GetWorld();
-    InputSystem& input = InputSystem::Install(world);
-    std::vector<Tap> taps = o.taps;
-    std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.time < b.time; });
-    std::size_t nextTap = 0;
-    std::optional<autoplay::Autoplay> autoplayer;
-    if (o.autoplay != autoplay::AutoplayMode::Off) autoplayer.emplace(world, input, o.autoplay, o.attempts);
+    World& world = run->engine->GetWorld();
+    run->taps = o.taps;
+    std::stable_sort(run->taps.begin(), run->taps.end(), [](const Tap& a, const Tap& b) { return a.time < b.time; });
+    if (o.autoplay != autoplay::AutoplayMode::Off)
+        run->autoplayer.emplace(world, InputSystem::Install(world), o.autoplay, o.attempts);
 
-    long frames = 0;
-    auto last = std::chrono::steady_clock::now();
-    while (true) {
-        if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && world.GetClock().time >= *o.seconds - 1e-9) break;
-        if (gStopRequested) break;
-
-        // The autoplay decides on the frame that just ended and queues its taps before the next one.
-        if (autoplayer) {
-            autoplayer->BeforeFrame();
-            if (autoplayer->Done()) break;
-        }
-
-        // Scripted taps: press and release in the frame their time is reached.
-        while (nextTap < taps.size() && taps[nextTap].time <= world.GetClock().time + 1e-9) {
-            input.InjectPointerDown(taps[nextTap].x, taps[nextTap].y);
-            input.InjectPointerUp(taps[nextTap].x, taps[nextTap].y);
-            ++nextTap;
-        }
-
-        float dt = kFixedFrame;
-        if (windowed) {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1.0f / 240.0f, 0.1f);
-            last = now;
-        }
-        if (!engine->Frame(dt)) break;
-        if (engine->Scenes().FailedScene() >= 0) return SceneDidNotStart(*engine, windowed);
-        ++frames;
-
-        if (windowed) {
-            // Vsync paces the frames; without it, sleep off the rest of a frame at the target rate.
-            int target = world.GetClock().targetFrameRate > 0 ? world.GetClock().targetFrameRate : 60;
-            auto frameEnd = last + std::chrono::duration<double>(1.0 / target);
-            std::this_thread::sleep_until(frameEnd);
-        }
-    }
-
-    int code = 0;
-    if (!o.screenshot.empty() && !engine->Renderer().SaveScreenshot(o.screenshot)) code = 1;
-    return code;
+    run->last = std::chrono::steady_clock::now();
+    FrameLoop loop;
+    loop.frame = [run] { return run->Frame(); };
+    loop.finish = [run] { return run->Finish(); };
+    if (run->windowed)
+        loop.displayRate = [run] { return run->engine->GetWorld().GetClock().targetFrameRate; };
+    return RunFrameLoop(std::move(loop));
 }
 
 }  // namespace tethrix::app

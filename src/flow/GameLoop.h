@@ -44,7 +44,6 @@ private:
     bool startedGame = false;
     bool isActivePlay = true;
     bool isWinGame = false;
-    bool isBossFight = false;  // never changed here: LoadSystem knows whether a level is a boss level
 };
 
 }  // namespace tethrix

@@ -79,7 +79,7 @@ SceneObject* Pool::Spawn(const Vector3& position, const Quaternion& rotation, Tr
 void Pool::Despawn(SceneObject& go) {
     // A second return would put the object in the stack twice and later hand
     // one instance to two users.
-    if (std::ranges::find(poolObjectsStack, Handle<SceneObject>(&go)) != poolObjectsStack.end()) {
+    if (std::find(poolObjectsStack.begin(), poolObjectsStack.end(), Handle<SceneObject>(&go)) != poolObjectsStack.end()) {
         platform::Log::Warning(platform::Format("Pool: '{}' is already back in its pool", go.Name()));
         return;
     }

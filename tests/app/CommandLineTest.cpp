@@ -26,7 +26,8 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames", "0"}, {"--frames"}, {"--seconds", "-1"}, {"--seed", "x"}, {"--window", "10x10"},
-{"--tap", "1,2"}, {"--data-dir"}, {"--scene"}, {"--bogus"},
+{"--tap", "1,2"}, {"--data-dir"}, {"--scene"}, {"--bogus"}, {"--seconds", " 1"}, {"--seconds", "+1"},
+{"--seconds", "0x10"}, {"--seconds", "inf"}, {"--seconds", "1e999"}, {"--seconds", "2s"}, {"--tap", "1:2,3,"},
     };
     for (const auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
 }

@@ -25,7 +25,7 @@ void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected) {
 class PoolTest : public FxFixture {
 protected:
     bool IsIdle(const Pool& p, SceneObject* o) const {
-        return std::ranges::find(p.Idle(), Handle<SceneObject>(o)) != p.Idle().end();
+        return std::find(p.Idle().begin(), p.Idle().end(), Handle<SceneObject>(o)) != p.Idle().end();
     }
     Pool pool;
 };
@@ -163,8 +163,8 @@ TEST_F(PoolTest, ASecondReturnIsIgnoredSoNoInstanceIsHandedOutTwice) {
     pool.Despawn(*out);
     pool.Despawn(*out);
     EXPECT_EQ(pool.Idle().size(), 2u);
-    EXPECT_EQ(std::ranges::count(out->GetComponent<PoolProbe>()->calls, std::string("despawn"), &PoolProbe::Call::what),
-              1);
+    const auto& calls = out->GetComponent<PoolProbe>()->calls;
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const PoolProbe::Call& c) { return c.what == "despawn"; }), 1);
     EXPECT_EQ(log.Problems().size(), 1u);
 
     SceneObject* first = pool.Spawn(vec::Zero, kIdentity, nullptr);

@@ -1,7 +1,11 @@
 #include "platform/ads/NetworkReachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 #include <optional>
 
@@ -17,6 +21,11 @@ std::optional<InternetReachability>& Forced() {
 
 InternetReachability NetworkReachability::Current() {
     if (Forced()) return *Forced();
+#ifdef __EMSCRIPTEN__
+    // The browser knows no interfaces, only whether it is online; it cannot tell carrier data from a LAN.
+    const bool online = EM_ASM_INT({ return typeof navigator === "undefined" || navigator.onLine !== false ? 1 : 0; });
+    return online ? InternetReachability::ReachableViaLocalAreaNetwork : InternetReachability::NotReachable;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return InternetReachability::NotReachable;
     bool up = false;
@@ -24,6 +33,7 @@ InternetReachability NetworkReachability::Current() {
         up = a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK);
     freeifaddrs(list);
     return up ? InternetReachability::ReachableViaLocalAreaNetwork : InternetReachability::NotReachable;
+#endif
 }
 
 void NetworkReachability::Override(InternetReachability value) { Forced() = value; }

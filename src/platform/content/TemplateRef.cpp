@@ -155,10 +155,11 @@ SceneObject* CloneInto(SceneObject& original, Transform* parent, World& world, C
     to.SetLocalScale(from.LocalScale());
     if (!original.ActiveSelf()) copy->SetActive(false);
     for (const auto& c : original.Components()) {
-        const detail::TypeInfo* info = registry.FindType(std::type_index(typeid(*c)));
+        const Component& component = *c;  // clang warns on typeid of a smart pointer's dereference
+        const detail::TypeInfo* info = registry.FindType(std::type_index(typeid(component)));
         if (!info || info->kind != detail::TypeKind::Component) {
             Log::Warning(Format("clone of '{}': a component of the unregistered type {} was left out", original.Name(),
-                                typeid(*c).name()));
+                                typeid(component).name()));
             continue;
         }
         auto made = info->createComponent();

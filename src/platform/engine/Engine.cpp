@@ -7,6 +7,9 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/content/ContentSceneProvider.h"
 #include "platform/haptics/HapticsDevice.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/haptics/WebHaptics.h"
+#endif
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavigationRegistration.h"
@@ -14,6 +17,9 @@
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Preferences.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/prefs/BrowserStorage.h"
+#endif
 #include "platform/ragdoll/RagdollTypes.h"
 #include "platform/render/RenderRegistration.h"
 #include "platform/render/RenderSystem.h"
@@ -67,6 +73,9 @@ std::unique_ptr<Engine> Engine::Create(const EngineOptions& options, std::string
 
     // Subsystems in frame-order sequence: their hooks run in the order added.
     world.AddSubsystem<Preferences>(options.dataDir.empty() ? PreferencesStore() : PreferencesStore(options.dataDir));
+#ifdef __EMSCRIPTEN__
+    FlushPreferencesWhenPageHides();
+#endif
     // The ad settings are optional: content folders for tests and demos have none.
     AdMediationSettings adSettings;
     if (std::filesystem::exists(options.contentDir / kAdSettings)) {
@@ -76,7 +85,11 @@ std::unique_ptr<Engine> Engine::Create(const EngineOptions& options, std::string
         if (loaded) adSettings = *loaded;
     }
     world.AddSubsystem<StandInAdMediation>(adSettings);
+#ifdef __EMSCRIPTEN__
+    world.AddSubsystem<WebHaptics>();
+#else
     world.AddSubsystem<DesktopHaptics>();
+#endif
     world.AddSubsystem<PhysicsWorld>(world);
     world.AddSubsystem<NavigationSystem>(world);
     InputSystem& input = InputSystem::Install(world);

@@ -1,6 +1,9 @@
 #include "platform/prefs/PreferencesStore.h"
 
 #include "platform/log/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/prefs/BrowserStorage.h"
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -316,6 +319,9 @@ bool PreferencesStore::Flush() {
         Log::Error("preferences: not saved: " + why);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    PersistDataFolder();
+#endif
     dirty_ = false;
     return true;
 }

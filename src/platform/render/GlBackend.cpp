@@ -4,7 +4,11 @@
 #include "platform/render/Font.h"
 #include "platform/render/Texture.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <string>
 #include <unordered_map>
@@ -219,7 +223,11 @@ struct GlBackend::Impl {
 
 GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {
     Impl& g = *impl_;
+#ifdef __EMSCRIPTEN__
+    g.es = true;
+#else
     g.es = !epoxy_is_desktop_gl();
+#endif
     g.meshProgram = Link(kMeshVertex, kMeshFragment, g.es);
     g.skyProgram = Link(kSkyVertex, kSkyFragment, g.es);
     g.program2D = Link(k2DVertex, k2DFragment, g.es);
@@ -330,19 +338,32 @@ GLuint GlBackend::Impl::AtlasFor(const std::shared_ptr<const Font>& font) {
     gpu.version = atlas.version;
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Coverage becomes alpha over white, so the 2-D shader tints it like any texture.
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 has no texture swizzle: upload white RGBA texels with the coverage in alpha.
+    std::vector<std::uint8_t> texels(atlas.pixels.size() * 4, 255);
+    for (std::size_t i = 0; i < atlas.pixels.size(); ++i) texels[i * 4 + 3] = atlas.pixels[i];
+    const GLint internalFormat = GL_RGBA8;
+    const GLenum format = GL_RGBA;
+#else
+    const std::vector<std::uint8_t>& texels = atlas.pixels;
+    const GLint internalFormat = GL_R8;
+    const GLenum format = GL_RED;
+#endif
     if (fresh) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas.pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, format,
+                     GL_UNSIGNED_BYTE, texels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // Coverage becomes alpha over white, so the 2-D shader tints it like any texture.
+#ifndef __EMSCRIPTEN__
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+#endif
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas.pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, format, GL_UNSIGNED_BYTE,
+                        texels.data());
     }
     return gpu.id;
 }

@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -30,7 +34,13 @@ struct Window::Impl {
 };
 
 namespace {
-bool DisplayReachable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool DisplayReachable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
+}
 
 void RequestContext(bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -44,7 +54,19 @@ void RequestContext(bool es) {
 }
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+std::unique_ptr<Window> Window::Open(const WindowOptions& requested) {
+    WindowOptions options = requested;
+#ifdef __EMSCRIPTEN__
+    // The page lays the canvas over the whole viewport: the window takes the canvas's CSS size and,
+    // being resizable, follows it through resizes and rotations (SDL sizes the drawable by the pixel density).
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1 && cssHeight >= 1) {
+        options.width = static_cast<int>(cssWidth);
+        options.height = static_cast<int>(cssHeight);
+    }
+    options.resizable = true;
+#endif
     const bool offscreen = options.offscreen || (!DisplayReachable() && !std::getenv("SDL_VIDEODRIVER"));
     if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

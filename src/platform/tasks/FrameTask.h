@@ -7,7 +7,8 @@
 //       while (true) { co_await WaitSeconds{0.5f}; Toggle(); }
 //   }
 
-#include <coroutine>
+#include "platform/tasks/Coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <memory>
