@@ -2,6 +2,7 @@
 // every attempt: the scene's files are read and built, its bodies go into
 // physics and its navigation mesh is built. Goal: at most 50 ms (median).
 
+#include "../LevelSubsystems.h"
 #include "app/GameTypes.h"
 #include "platform/content/ContentSceneProvider.h"
 #include "platform/engine/Engine.h"
@@ -20,22 +21,12 @@ using namespace tethrix::platform;
 
 namespace {
 
-std::unique_ptr<Engine> HeadlessEngine() {
-    EngineOptions options;
-    options.contentDir = GAME_CONTENT_DIR;
-    options.registerGame = {app::RegisterGameTypes};
-    std::string error;
-    std::unique_ptr<Engine> engine = Engine::Create(options, error);
-    if (!engine) Log::Error(error);
-    return engine;
-}
-
 // Each iteration loads the next level scene of the build list (every scene
 // after the start-up scene, in turn, or with `bossesOnly` the boss scenes) over
 // the one before it, as a restart or the next level does. The counters give the
 // median and the slowest load.
 void LoadScenes(benchmark::State& state, bool bossesOnly) {
-    std::unique_ptr<Engine> engine = HeadlessEngine();
+    std::unique_ptr<Engine> engine = bench::HeadlessEngine(GAME_CONTENT_DIR);
     if (!engine || !engine->Boot()) {
         state.SkipWithError("the bundled content did not start");
         return;

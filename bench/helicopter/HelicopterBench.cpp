@@ -5,6 +5,7 @@
 // frame after they are told to shatter) and counts the slower of the two.
 // Goal: at most 2 ms per frame.
 
+#include "../LevelSubsystems.h"
 #include "app/GameTypes.h"
 #include "flow/GameLoop.h"
 #include "helicopter/BossHelicopter.h"
@@ -27,16 +28,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::unique_ptr<Engine> HeadlessEngine() {
-    EngineOptions options;
-    options.contentDir = GAME_CONTENT_DIR;
-    options.registerGame = {app::RegisterGameTypes};
-    std::string error;
-    std::unique_ptr<Engine> engine = Engine::Create(options, error);
-    if (!engine) Log::Error(error);
-    return engine;
-}
-
 /// Loads the first boss scene, starts play and runs the kill up to the dive.
 HelicopterKillBehaviour* UpToTheDive(Engine& engine) {
     World& world = engine.GetWorld();
@@ -57,7 +48,7 @@ HelicopterKillBehaviour* UpToTheDive(Engine& engine) {
 }
 
 void BM_KillSequenceFrame(benchmark::State& state) {
-    std::unique_ptr<Engine> engine = HeadlessEngine();
+    std::unique_ptr<Engine> engine = bench::HeadlessEngine(GAME_CONTENT_DIR);
     if (!engine || !engine->Boot()) {
         state.SkipWithError("the bundled content did not start");
         return;

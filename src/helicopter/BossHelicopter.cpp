@@ -1,8 +1,7 @@
 #include "helicopter/BossHelicopter.h"
 
-#include "helicopter/HelicopterMath.h"
+#include "helicopter/HelicopterCommon.h"
 #include "objects/ITossedDamageble.h"
-#include "objects/TossShardLogic.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
@@ -85,17 +84,6 @@ void BossHelicopter::Crash() {
     OnBlowUp.Raise();
 }
 
-void BossHelicopter::EndToss() {
-    const platform::Transform& t = GetTransform();
-    if (platform::SceneObject* copy = platform::Instantiate(tossShardLogicPrefab, t.Position(), t.Rotation())) {
-        _tossShardLogic = copy->GetComponent<TossShardLogic>();
-        if (_tossShardLogic) _tossShardLogic->Shatter();
-    }
-    if (platform::ParticleSystem* blow = blowParticle.Get()) {
-        blow->GetTransform().SetParent(nullptr, true);
-        blow->Play();
-    }
-    Object().SetActive(false);
-}
+void BossHelicopter::EndToss() { _tossShardLogic = BreakApart(Object(), tossShardLogicPrefab, blowParticle.Get()); }
 
 }  // namespace tethrix

@@ -3,9 +3,8 @@
 #include "core/Constants.h"
 #include "fx/FxPresenter.h"
 #include "fx/Rotator.h"
-#include "helicopter/HelicopterMath.h"
+#include "helicopter/HelicopterCommon.h"
 #include "objects/ITossedDamageble.h"
-#include "objects/TossShardLogic.h"
 #include "platform/physics/Collision.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -121,16 +120,7 @@ void Helicopter::EndToss() {
     if (!Object().ActiveInHierarchy()) return;
     platform::Log::Debug("Helicopter: " + Object().Name() + " crashed");
     canCheckCollision = false;
-    const platform::Transform& t = GetTransform();
-    if (platform::SceneObject* copy = platform::Instantiate(tossShardLogicPrefab, t.Position(), t.Rotation())) {
-        _tossShardLogic = copy->GetComponent<TossShardLogic>();
-        if (_tossShardLogic) _tossShardLogic->Shatter();
-    }
-    if (platform::ParticleSystem* blow = blowParticle.Get()) {
-        blow->GetTransform().SetParent(nullptr, true);
-        blow->Play();
-    }
-    Object().SetActive(false);
+    _tossShardLogic = BreakApart(Object(), tossShardLogicPrefab, blowParticle.Get());
 }
 
 }  // namespace tethrix
