@@ -256,6 +256,10 @@ class UnreadableFile : public PreferencesTest, public ::testing::WithParamInterf
 
 TEST_P(UnreadableFile, IsReportedWithItsCauseAndNeverTouched) {
     if (std::string(GetParam().name) == "NoPermission" && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+#ifdef __EMSCRIPTEN__
+    // The web build's files are the host's through node: its FIFOs are not a browser's to make.
+    if (std::string(GetParam().name) == "Fifo") GTEST_SKIP() << "no FIFOs where the web build keeps its files";
+#endif
     GetParam().make(File());
     const auto status = fs::symlink_status(File());
     PreferencesStore store(folder);  // returns at once: a FIFO does not block the start
