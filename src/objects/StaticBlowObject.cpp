@@ -24,6 +24,12 @@ void StaticBlowObject::InitMagnetic(const MagneticPointData& magneticPointData) 
 }
 
 void StaticBlowObject::Magnetic(const MagneticData& magneticData) {
+    // Gone off already: a pair with both ropes in this tank ends its pull at once and
+    // deactivates it before the second rope's pull is asked for.
+    if (!Object().ActiveInHierarchy()) {
+        if (RopeView* view = magneticData.ropeView().Get()) view->DisableRope();
+        return;
+    }
     if (_rigidbody) _rigidbody->isKinematic = false;
     canCheckCollision = true;
     StartTask(MagneticLoop(magneticData));

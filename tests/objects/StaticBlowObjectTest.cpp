@@ -10,6 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "player/Player.h"
 
+#include <string>
 #include <vector>
 
 namespace tethrix {
@@ -166,6 +167,21 @@ TEST_F(StaticBlowObjectTest, APullWhoseTargetIsGoneEndsWithTheExplosion) {
     Step(2);
     EXPECT_FALSE(blow->Object().ActiveSelf());
     EXPECT_TRUE(effect->IsPlaying());
+}
+
+// Both ropes of a pair in the tank itself: the first pull is already there, so the tank
+// goes off and is gone before the second is asked for; that one only drops its rope.
+TEST_F(StaticBlowObjectTest, APairWithBothRopesInTheTankGoesOffOnce) {
+    Step();
+    SceneObject* marker = Make("Magnetic Point", &blow->GetTransform());
+    const MagneticData onItself(body, marker->GetTransform(), blow->GetTransform(), blow->GetTransform().Position(), {});
+    blow->InitMagnetic(MagneticPointData(blow->GetTransform(), platform::vec::Zero));
+    blow->Magnetic(onItself);
+    blow->Magnetic(onItself);
+    EXPECT_FALSE(blow->Object().ActiveSelf());
+    EXPECT_EQ(haptics->Entries().size(), 1u) << "one explosion";
+    for (const std::string& line : log.Problems())
+        EXPECT_EQ(line.find("frame task"), std::string::npos) << "no pull starts on the spent tank: " << line;
 }
 
 }  // namespace
