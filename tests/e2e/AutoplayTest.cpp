@@ -26,7 +26,7 @@ tethrix::platform::BuildList BundledBuildList() {
 }
 
 std::string NameOf(const tethrix::platform::BuildList& list, int index) {
-    return std::filesystem::path(list.scenes.at(static_cast<std::size_t>(index))).stem().string();
+    return SceneName(list.scenes.at(static_cast<std::size_t>(index)));
 }
 
 /// The scenes levels 1..count play when every one is won: every 4th level the
@@ -87,9 +87,9 @@ class LaterLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LaterLevel, TheBotWinsItNearlyEveryTime) {
     constexpr int kAttempts = 3;
-    const std::string name = GetParam();
+    const std::string name = SceneName(GetParam());
     RunResult r = RunTethrix({"--headless", "--autoplay", "bot", "--attempts", std::to_string(kAttempts), "--seconds",
-                              "1200", "--seed", "1", "--scene", "scenes/" + name + ".json", "--data-dir",
+                              "1200", "--seed", "1", "--scene", GetParam(), "--data-dir",
                               FreshFolder("later_" + name).string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto reports = r.LinesStartingWith("Autoplay attempt ");
@@ -100,19 +100,8 @@ TEST_P(LaterLevel, TheBotWinsItNearlyEveryTime) {
     EXPECT_GE(wins, kAttempts - 1) << r.output;
 }
 
-/// Every level scene of the build list (all but the start-up scene), read when the tests are listed.
-std::vector<std::string> ShippedLevels() {
-    std::vector<tethrix::platform::ContentError> errors;
-    auto list = tethrix::platform::ContentLibrary(TETHRIX_CONTENT_DIR).ReadBuildList(errors);
-    std::vector<std::string> names;
-    if (list)
-        for (std::size_t i = 1; i < list->scenes.size(); ++i)
-            names.push_back(std::filesystem::path(list->scenes[i]).stem().string());
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(Autoplay, LaterLevel, ::testing::ValuesIn(ShippedLevels()),
-                         [](const ::testing::TestParamInfo<std::string>& level) { return level.param; });
+INSTANTIATE_TEST_SUITE_P(Autoplay, LaterLevel, ::testing::ValuesIn(ShippedLevelScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& level) { return SceneName(level.param); });
 
 // The bot plays the same way every time under the same seed; a scene played
 // alone (no level loader, no end windows) reports no level counter.

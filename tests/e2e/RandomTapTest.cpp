@@ -5,11 +5,9 @@
 // whole game played from its start-up scene.
 
 #include "e2e/Run.h"
-#include "platform/content/ContentLibrary.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,18 +24,6 @@ constexpr int kVerdictSeconds = 420;
 /// Game seconds from a verdict to the end window's button, at most.
 constexpr int kCloseSeconds = 10;
 
-/// Every level scene of the bundled build list (all but the start-up scene).
-std::vector<std::string> ShippedLevels() {
-    std::vector<tethrix::platform::ContentError> errors;
-    auto list = tethrix::platform::ContentLibrary(TETHRIX_CONTENT_DIR).ReadBuildList(errors);
-    std::vector<std::string> levels;
-    if (!list) return levels;
-    for (std::size_t i = 1; i < list->scenes.size(); ++i) levels.push_back(list->scenes[i]);
-    return levels;
-}
-
-std::string NameOf(const std::string& scene) { return std::filesystem::path(scene).stem().string(); }
-
 /// Plays `attempts` attempts under `seed` (of `scene` alone, or of the whole
 /// game from the start-up scene when it is empty) and checks that each reaches
 /// its verdict in time and is closed.
@@ -48,7 +34,7 @@ void ExpectEveryAttemptReachesAVerdict(const std::string& scene, int seed, int a
     std::string replay = "tethrix";
     for (const std::string& arg : args) replay += " " + arg;
     args.insert(args.end(), {"--seconds", std::to_string(attempts * (kVerdictSeconds + kCloseSeconds)), "--data-dir",
-                             FreshFolder("random_" + (scene.empty() ? "game" : NameOf(scene)) + "_" +
+                             FreshFolder("random_" + (scene.empty() ? "game" : SceneName(scene)) + "_" +
                                          std::to_string(seed))
                                  .string()});
     RunResult r = RunTethrix(args);
@@ -70,8 +56,8 @@ TEST_P(RandomTaps, EveryAttemptReachesAVerdict) {
     for (int seed = 1; seed <= kSeeds; ++seed) ExpectEveryAttemptReachesAVerdict(GetParam(), seed, kAttemptsPerSeed);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryShippedLevel, RandomTaps, ::testing::ValuesIn(ShippedLevels()),
-                         [](const ::testing::TestParamInfo<std::string>& level) { return NameOf(level.param); });
+INSTANTIATE_TEST_SUITE_P(EveryShippedLevel, RandomTaps, ::testing::ValuesIn(ShippedLevelScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& level) { return SceneName(level.param); });
 
 // The whole game from the start-up scene: the level loader, the services and
 // the interstitials between levels, with taps during every wait among them.

@@ -1,5 +1,7 @@
 #include "e2e/Run.h"
 
+#include "platform/content/ContentLibrary.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,5 +62,15 @@ std::filesystem::path CopyOfContent(const std::string& name) {
     std::filesystem::copy(TETHRIX_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
     return dir;
 }
+
+std::vector<std::string> ShippedLevelScenes() {
+    std::vector<platform::ContentError> errors;
+    auto list = platform::ContentLibrary(TETHRIX_CONTENT_DIR).ReadBuildList(errors);
+    std::vector<std::string> scenes;
+    if (list) scenes.assign(list->scenes.begin() + (list->scenes.empty() ? 0 : 1), list->scenes.end());
+    return scenes;
+}
+
+std::string SceneName(const std::string& scene) { return std::filesystem::path(scene).stem().string(); }
 
 }  // namespace tethrix::e2e

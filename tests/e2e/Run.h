@@ -23,4 +23,10 @@ std::filesystem::path FreshFolder(const std::string& name);
 /// A copy of the bundled content folder, for tests that damage it.
 std::filesystem::path CopyOfContent(const std::string& name);
 
+/// Every level scene of the bundled build list (all but the start-up scene), as
+/// content paths ("scenes/level01.json"); read when the tests are listed.
+std::vector<std::string> ShippedLevelScenes();
+/// "level01" for "scenes/level01.json".
+std::string SceneName(const std::string& scene);
+
 }  // namespace tethrix::e2e
