@@ -4,10 +4,10 @@
 #include "platform/physics/BulletGlue.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/CollisionDispatcher.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/RigidBody.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -148,7 +148,7 @@ struct Overlaps final : Filtered<btCollisionWorld::ContactResultCallback> {
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    CollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

@@ -1,0 +1,41 @@
+#pragma once
+// Bullet's collision dispatcher with the narrow phase of settled pairs spread
+// over worker threads.
+//
+// Each step the overlapping pairs are walked once, in Bullet's own order, on
+// the calling thread. A pair whose two shapes are convex and whose algorithm
+// already owns its one contact manifold allocates and frees nothing when it
+// is processed and writes only that manifold, so it is put aside; every other
+// pair (new pairs, compound and mesh shapes) is processed there and then, as
+// Bullet would. The pairs put aside are then processed through `parallelFor`,
+// in any order: each writes only its own manifold, so the contacts are the
+// same bit for bit as Bullet's sequential walk, whatever the thread count.
+
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+
+#include <functional>
+#include <vector>
+
+namespace tethrix::platform {
+
+class CollisionDispatcher final : public btCollisionDispatcher {
+public:
+    /// Runs `body(i)` once for every i in [0, count), on any threads, and returns when all have run.
+    using ParallelFor = std::function<void(int count, const std::function<void(int)>& body)>;
+
+    explicit CollisionDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {}
+
+    /// With none set, every pair is processed on the calling thread.
+    void SetParallelFor(ParallelFor parallelFor) { parallelFor_ = std::move(parallelFor); }
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& dispatchInfo,
+                                   btDispatcher* dispatcher) override;
+
+private:
+    ParallelFor parallelFor_;
+    std::vector<btBroadphasePair*> settled_;
+    btManifoldArray manifolds_;
+};
+
+}  // namespace tethrix::platform
