@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/IslandSolver.h"
 #include "platform/physics/RigidBody.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -150,7 +151,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    IslandSolver solver{IslandSolver::HardwareWorkers()};
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
 
@@ -236,6 +237,12 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 btDiscreteDynamicsWorld* PhysicsWorld::NativeWorld() { return &impl_->world; }
+
+int PhysicsWorld::SolverWorkers() const { return impl_->solver.Workers(); }
+
+void PhysicsWorld::SetSolverWorkers(int workers) {
+    impl_->solver.SetWorkers(workers < 0 ? IslandSolver::HardwareWorkers() : workers);
+}
 
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
 
