@@ -13,12 +13,15 @@
 //    level07 (throwers, thrown crates and barrels breaking into pieces, gas tanks
 //    pulled into groups); counter worst_frame_ms, the slowest single frame
 //    (goal: at most 8).
+//  Argument `workers` (twenty attempts): threads that help the main one solve
+//  physics islands, 0 or -1 (as many as the machine gives; counter workers).
 
 #include "app/GameTypes.h"
 #include "autoplay/Autoplay.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +55,7 @@ double StatusMegabytes(const std::string& key) {
 
 /// A headless game on the bundled content with a fresh data folder, and the bot at the controls.
 struct BotRun {
-    explicit BotRun(int attempts, std::string scene = {}) {
+    explicit BotRun(int attempts, std::string scene = {}, int physicsWorkers = -1) {
         Log::SetConsole(false);
         data = std::filesystem::temp_directory_path() / ("tethrix-bench-autoplay-" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
@@ -61,6 +64,7 @@ struct BotRun {
         options.dataDir = data;
         options.headless = true;
         options.startScene = std::move(scene);
+        options.physicsWorkers = physicsWorkers;
         options.registerGame = {app::RegisterGameTypes};
         std::string error;
         engine = Engine::Create(options, error);
@@ -130,7 +134,7 @@ BENCHMARK(BM_BotPlaysTheFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3
 
 void BM_BotPlaysTwentyAttempts(benchmark::State& state) {
     for (auto _ : state) {
-        BotRun run(20);
+        BotRun run(20, {}, static_cast<int>(state.range(0)));
         const double start = run.engine->GetWorld().GetClock().time;
         const auto wallStart = std::chrono::steady_clock::now();
         run.PlayUntilClosed(2);
@@ -149,9 +153,10 @@ void BM_BotPlaysTwentyAttempts(benchmark::State& state) {
         int wins = 0;
         for (const auto& report : run.autoplay->Reports()) wins += report.verdict == autoplay::Verdict::Win;
         state.counters["wins"] = wins;
+        state.counters["workers"] = PhysicsWorld::Of(run.engine->GetWorld())->StepWorkers();
     }
 }
-BENCHMARK(BM_BotPlaysTwentyAttempts)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BotPlaysTwentyAttempts)->ArgName("workers")->Arg(0)->Arg(-1)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_WorstFrameWithThrowersAndExplosives(benchmark::State& state) {
     constexpr int kAttempts = 3;

@@ -10,6 +10,8 @@
 //    has not started (1) or dead for 20 game seconds (2). Goals: ten waiting
 //    or ten dead at most a tenth of ten fighting; forty fighting at most 2 ms.
 //    Counter awake_bodies: the enemies' rigid bodies Bullet still simulates.
+//  Argument `workers`: threads that help the main one solve physics islands
+//  (0: the main thread alone; -1: as many as the machine gives, counter workers).
 
 #include "../LevelSubsystems.h"
 #include "bodyparts/BodyPart.h"
@@ -59,8 +61,9 @@ enum class EnemyState { Fighting, Waiting, Dead };
 
 /// The level with its wave of stompers; the first and the last of the arc are dragged when `pulls` is 2.
 struct StompingWave {
-    explicit StompingWave(int pulls, int count = kEnemies, EnemyState state = EnemyState::Fighting) {
+    StompingWave(int pulls, int workers, int count = kEnemies, EnemyState state = EnemyState::Fighting) {
         bench::InstallLevelSubsystems(world);
+        PhysicsWorld::Of(world)->SetStepWorkers(workers);
 
         level.emplace(world);
         level->controller->ClearMainRope();
@@ -135,13 +138,14 @@ struct StompingWave {
 
 void BM_FrameOfAStompingWave(benchmark::State& state) {
     const int pulls = static_cast<int>(state.range(0));
-    StompingWave wave(pulls);
+    StompingWave wave(pulls, static_cast<int>(state.range(1)));
     if (wave.ViewsDrawing() != pulls)
         state.SkipWithError(("the level draws " + std::to_string(wave.ViewsDrawing()) + " rope views").c_str());
     for (auto _ : state) wave.world.Step(kFrame);
     state.counters["enemies"] = kEnemies;
     state.counters["stomping"] = wave.Stomping();
     state.counters["views_drawing"] = wave.ViewsDrawing();
+    state.counters["workers"] = PhysicsWorld::Of(wave.world)->StepWorkers();
     std::string label;
     for (const std::string& name : wave.hooked) label += (label.empty() ? "" : ",") + name;
     state.SetLabel(label);
@@ -149,19 +153,28 @@ void BM_FrameOfAStompingWave(benchmark::State& state) {
 
 void BM_FrameOfEnemies(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    StompingWave wave(0, count, static_cast<EnemyState>(state.range(1)));
+    StompingWave wave(0, static_cast<int>(state.range(2)), count, static_cast<EnemyState>(state.range(1)));
     for (auto _ : state) wave.world.Step(kFrame);
     state.counters["enemies"] = count;
     state.counters["awake_bodies"] = wave.AwakeBodies();
+    state.counters["workers"] = PhysicsWorld::Of(wave.world)->StepWorkers();
 }
 
 }  // namespace
 
-BENCHMARK(BM_FrameOfAStompingWave)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfAStompingWave)
+    ->ArgNames({"pulls", "workers"})
+    ->Args({0, 0})
+    ->Args({0, -1})
+    ->Args({2, 0})
+    ->Args({2, -1})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOfEnemies)
-    ->ArgNames({"enemies", "state"})
-    ->Args({10, 0})
-    ->Args({10, 1})
-    ->Args({10, 2})
-    ->Args({40, 0})
+    ->ArgNames({"enemies", "state", "workers"})
+    ->Args({10, 0, 0})
+    ->Args({10, 0, -1})
+    ->Args({10, 1, -1})
+    ->Args({10, 2, -1})
+    ->Args({40, 0, 0})
+    ->Args({40, 0, -1})
     ->Unit(benchmark::kMicrosecond);

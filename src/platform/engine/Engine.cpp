@@ -90,7 +90,7 @@ std::unique_ptr<Engine> Engine::Create(const EngineOptions& options, std::string
 #else
     world.AddSubsystem<DesktopHaptics>();
 #endif
-    world.AddSubsystem<PhysicsWorld>(world);
+    world.AddSubsystem<PhysicsWorld>(world).SetStepWorkers(options.physicsWorkers);
     world.AddSubsystem<NavigationSystem>(world);
     InputSystem& input = InputSystem::Install(world);
     AnimationSystem::Of(world);

@@ -6,6 +6,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/CollisionDispatcher.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/IslandSolver.h"
 #include "platform/physics/RigidBody.h"
 
 
@@ -150,7 +151,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     CollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    IslandSolver solver{0};
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
 
@@ -215,6 +216,14 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(&world), impl_(std::make_uniqu
     // Only moving objects need their boxes refreshed each step; static ones
     // are refreshed when code moves them.
     impl_->world.setForceUpdateAllAabbs(false);
+    SetStepWorkers(-1);
+    // Contact pairs go to the solver's threads in runs of a few dozen: one is too little work to hand out.
+    impl_->dispatcher.SetParallelFor([&pool = impl_->solver.Pool()](int count, const std::function<void(int)>& pair) {
+        constexpr int kPairsPerTask = 32;
+        pool.Run((count + kPairsPerTask - 1) / kPairsPerTask, [&](int task, int) {
+            for (int i = task * kPairsPerTask, end = std::min(count, i + kPairsPerTask); i < end; ++i) pair(i);
+        });
+    });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -236,6 +245,18 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 btDiscreteDynamicsWorld* PhysicsWorld::NativeWorld() { return &impl_->world; }
+
+int PhysicsWorld::StepWorkers() const { return impl_->solver.Workers(); }
+
+void PhysicsWorld::SetStepWorkers(int workers) {
+    impl_->solver.SetWorkers(workers < 0 ? IslandSolver::HardwareWorkers() : workers);
+    // Bullet gathers small islands into batches of this many constraints and
+    // contacts to save calls into its solver; with threads, each island is a
+    // batch of its own, so that a few enemies make as many tasks. Islands share
+    // no rows, so the batching changes no result.
+    constexpr int kBulletBatchSize = 128;
+    impl_->world.getSolverInfo().m_minimumSolverBatchSize = impl_->solver.Workers() > 0 ? 1 : kBulletBatchSize;
+}
 
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
 

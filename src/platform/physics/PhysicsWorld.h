@@ -62,6 +62,13 @@ public:
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask mask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
 
+    /// Threads besides the main one that share the independent pieces of a
+    /// step: contact pairs and simulation islands (results are the same bit for
+    /// bit with any number); by default one less than the cores, at most 3. A
+    /// negative count restores that.
+    int StepWorkers() const;
+    void SetStepWorkers(int workers);
+
     /// Brings pending colliders, bodies, constraints and transforms moved by
     /// code into the simulation now (queries and body operations do this themselves).
     void Sync();

@@ -1,0 +1,110 @@
+#include "platform/physics/WorkerPool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+namespace tethrix::platform {
+
+namespace {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+/// How long the caller spins for the last workers before it blocks.
+constexpr std::chrono::microseconds kSpin{50};
+
+}  // namespace
+
+int WorkerPool::HardwareWorkers() {
+    if (!kThreads) return 0;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(std::min(cores, 4) - 1, 0, kMaxWorkers);
+}
+
+WorkerPool::WorkerPool(int workers) { SetWorkers(workers); }
+
+WorkerPool::~WorkerPool() { StopThreads(); }
+
+void WorkerPool::SetWorkers(int workers) {
+    workers = kThreads ? std::clamp(workers, 0, kMaxWorkers) : 0;
+    if (workers == workers_) return;
+    StopThreads();
+    workers_ = workers;
+}
+
+void WorkerPool::Claim(int thread) {
+    for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < count_;
+         i = next_.fetch_add(1, std::memory_order_relaxed))
+        (*task_)(i, thread);
+}
+
+void WorkerPool::Run(int count, const std::function<void(int index, int thread)>& task) {
+    if (count <= 0) return;
+    if (count == 1 || workers_ == 0) {
+        for (int i = 0; i < count; ++i) task(i, 0);
+        return;
+    }
+    if (threads_.empty()) StartThreads();
+    task_ = &task;
+    count_ = count;
+    next_.store(0, std::memory_order_relaxed);
+    running_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
+    {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+    }
+    wake_.notify_all();
+    Claim(0);
+    const auto spinUntil = std::chrono::steady_clock::now() + kSpin;
+    while (running_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < spinUntil) {
+    }
+    if (running_.load(std::memory_order_acquire) != 0) {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return running_.load(std::memory_order_acquire) == 0; });
+    }
+    task_ = nullptr;
+}
+
+void WorkerPool::StartThreads() {
+    stopping_ = false;
+    try {
+        for (int i = 0; i < workers_; ++i) threads_.emplace_back(&WorkerPool::WorkerLoop, this, i + 1, generation_);
+    } catch (const std::system_error&) {
+        // A system out of threads gets fewer workers; the caller alone still runs everything.
+        workers_ = static_cast<int>(threads_.size());
+    }
+}
+
+void WorkerPool::StopThreads() {
+    if (threads_.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        ++generation_;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+}
+
+void WorkerPool::WorkerLoop(int thread, std::uint32_t seen) {
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return generation_ != seen; });
+            seen = generation_;
+            if (stopping_) return;
+        }
+        Claim(thread);
+        if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            std::lock_guard lock(mutex_);
+            done_.notify_one();
+        }
+    }
+}
+
+}  // namespace tethrix::platform
