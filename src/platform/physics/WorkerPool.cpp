@@ -36,37 +36,47 @@ void WorkerPool::SetWorkers(int workers) {
     workers_ = workers;
 }
 
-void WorkerPool::Claim(int thread) {
-    for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < count_;
-         i = next_.fetch_add(1, std::memory_order_relaxed))
-        (*task_)(i, thread);
+void WorkerPool::Claim(int thread, std::uint32_t generation, const Task& task, int count) {
+    std::uint64_t next = next_.load(std::memory_order_acquire);
+    for (;;) {
+        const auto index = static_cast<int>(next & 0xffffffffu);
+        if (static_cast<std::uint32_t>(next >> 32) != generation || index >= count) return;
+        if (!next_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+            continue;
+        task(index, thread);
+        if (remaining_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            std::lock_guard lock(mutex_);
+            done_.notify_one();
+        }
+        next = next_.load(std::memory_order_acquire);
+    }
 }
 
-void WorkerPool::Run(int count, const std::function<void(int index, int thread)>& task) {
+void WorkerPool::Run(int count, const Task& task) {
     if (count <= 0) return;
     if (count == 1 || workers_ == 0) {
         for (int i = 0; i < count; ++i) task(i, 0);
         return;
     }
     if (threads_.empty()) StartThreads();
-    task_ = &task;
-    count_ = count;
-    next_.store(0, std::memory_order_relaxed);
-    running_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
+    std::uint32_t generation;
     {
         std::lock_guard lock(mutex_);
-        ++generation_;
+        generation = ++generation_;
+        task_ = &task;
+        count_ = count;
+        remaining_.store(count, std::memory_order_relaxed);
+        next_.store(std::uint64_t{generation} << 32, std::memory_order_release);
     }
     wake_.notify_all();
-    Claim(0);
+    Claim(0, generation, task, count);
     const auto spinUntil = std::chrono::steady_clock::now() + kSpin;
-    while (running_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < spinUntil) {
+    while (remaining_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < spinUntil) {
     }
-    if (running_.load(std::memory_order_acquire) != 0) {
+    if (remaining_.load(std::memory_order_acquire) != 0) {
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return running_.load(std::memory_order_acquire) == 0; });
+        done_.wait(lock, [this] { return remaining_.load(std::memory_order_acquire) == 0; });
     }
-    task_ = nullptr;
 }
 
 void WorkerPool::StartThreads() {
@@ -93,17 +103,17 @@ void WorkerPool::StopThreads() {
 
 void WorkerPool::WorkerLoop(int thread, std::uint32_t seen) {
     for (;;) {
+        const Task* task;
+        int count;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return generation_ != seen; });
-            seen = generation_;
+            wake_.wait(lock, [&] { return generation_ != seen || stopping_; });
             if (stopping_) return;
+            seen = generation_;
+            task = task_;
+            count = count_;
         }
-        Claim(thread);
-        if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            std::lock_guard lock(mutex_);
-            done_.notify_one();
-        }
+        Claim(thread, seen, *task, count);
     }
 }
 

@@ -3,12 +3,15 @@
 // the independent pieces of a physics step (islands to solve, contact pairs).
 //
 // `Run` hands out tasks 0, 1, 2, ... to the calling thread and the workers as
-// each finishes its last, and returns when every task has run. The workers
-// start when first needed and sleep between runs; the caller spins briefly
-// for the last of them before it blocks, as the last task usually ends within
-// that. Without workers (one core, or a build without threads such as the
-// web's) every task runs on the calling thread, in order. Tasks must not touch
-// what another task of the same run writes; workers run nothing else.
+// each finishes its last, and returns when every task has run. The caller
+// waits only for tasks a worker has taken, never for a worker to wake: on a
+// busy machine a worker that is not scheduled in time simply takes no part,
+// and the caller runs the tasks itself. The workers start when first needed
+// and sleep between runs; the caller spins briefly for the last task before it
+// blocks, as that task usually ends within it. Without workers (one core, or a
+// build without threads such as the web's) every task runs on the calling
+// thread, in order. Tasks must not touch what another task of the same run
+// writes; workers run nothing else.
 
 #include <atomic>
 #include <condition_variable>
@@ -41,7 +44,11 @@ public:
     void Run(int count, const std::function<void(int index, int thread)>& task);
 
 private:
-    void Claim(int thread);
+    using Task = std::function<void(int, int)>;
+
+    /// Takes and runs tasks of run `generation` until none is left; a thread
+    /// that comes late to its run finds the claim counter on a later one and stops.
+    void Claim(int thread, std::uint32_t generation, const Task& task, int count);
     void StartThreads();
     void StopThreads();
     void WorkerLoop(int thread, std::uint32_t seen);
@@ -49,17 +56,17 @@ private:
     int workers_ = 0;
     std::vector<std::thread> threads_;
 
-    // The current run (valid while one runs).
-    const std::function<void(int, int)>* task_ = nullptr;
-    int count_ = 0;
-
     std::mutex mutex_;
     std::condition_variable wake_;  ///< workers wait here for a run (or the stop)
-    std::condition_variable done_;  ///< the caller waits here for the last worker
-    std::uint32_t generation_ = 0;  ///< bumped under the mutex to start a run
-    bool stopping_ = false;         ///< under the mutex
-    std::atomic<int> next_{0};      ///< the next index to claim
-    std::atomic<int> running_{0};   ///< workers not yet done with the run
+    std::condition_variable done_;  ///< the caller waits here for the last task
+    // Under the mutex: the current run, handed to workers as they wake.
+    std::uint32_t generation_ = 0;
+    const Task* task_ = nullptr;
+    int count_ = 0;
+    bool stopping_ = false;
+    /// The run's generation in the high half, the next index to take in the low half.
+    std::atomic<std::uint64_t> next_{0};
+    std::atomic<int> remaining_{0};  ///< tasks of the run not yet finished
 };
 
 }  // namespace tethrix::platform
