@@ -100,22 +100,23 @@ std::optional<platform::Bounds> TouchableBox(const platform::SceneObject& owner,
     return box;
 }
 
-/// Whether the ray passes through the box within `length` of its origin (slab test).
-bool RayMeetsBox(const platform::Ray& ray, const platform::Bounds& box, float length) {
+/// How far along the ray, within `length` of its origin, it leaves the box; nothing when it
+/// does not pass through the box there (slab test).
+std::optional<float> RayLeavesBox(const platform::Ray& ray, const platform::Bounds& box, float length) {
     float enter = 0, leave = length;
     for (int axis = 0; axis < 3; ++axis) {
         const float origin = ray.origin[axis], direction = ray.direction[axis];
         if (std::abs(direction) < 1e-8f) {
-            if (origin < box.min[axis] || origin > box.max[axis]) return false;
+            if (origin < box.min[axis] || origin > box.max[axis]) return std::nullopt;
             continue;
         }
         float near = (box.min[axis] - origin) / direction, far = (box.max[axis] - origin) / direction;
         if (near > far) std::swap(near, far);
         enter = std::max(enter, near);
         leave = std::min(leave, far);
-        if (enter > leave) return false;
+        if (enter > leave) return std::nullopt;
     }
-    return true;
+    return leave;
 }
 
 /// Which parts to hook first: a pull on the hip (it drags the whole enemy) or
@@ -299,14 +300,16 @@ std::optional<Bot::Aim> Bot::AimAtCollider(const platform::Camera& camera, const
                                            const std::function<bool(const platform::Collider&)>& touches) const {
     if (!collider || !collider->Enabled()) return std::nullopt;
     // What the sweep has to touch lies in this box: a target out of reach, or a pixel whose
-    // line misses the box, is ruled out without a sweep (a sweep would find the same).
+    // line misses the box, is ruled out without a sweep (a sweep would find the same), and a
+    // sweep stops where its line leaves the box, as a touch of the target comes before that.
     const std::optional<platform::Bounds> touchable = TouchableBox(owner, touches);
     if (!touchable || platform::Distance(touchable->ClosestPoint(hand), hand) > kReach) return std::nullopt;
-    // Nothing past the reach counts, so the sweeps stop there: the scene beyond is never visited.
-    const float sweep = platform::Distance(camera.GetTransform().Position(), hand) + kReach + kSweepMargin;
+    // Nothing past the reach counts either.
+    const float reach = platform::Distance(camera.GetTransform().Position(), hand) + kReach + kSweepMargin;
     for (const Vector2& pixel : PixelsOnBox(camera, collider->Bounds(), kAimGrid)) {
-        if (!RayMeetsBox(camera.PointerToRay(pixel), *touchable, sweep)) continue;
-        std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, sweep);
+        const std::optional<float> sweep = RayLeavesBox(camera.PointerToRay(pixel), *touchable, reach);
+        if (!sweep) continue;
+        std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, *sweep);
         if (hit && touches(*hit->collider) && platform::Distance(hit->point, hand) <= kReach &&
             !InterfaceTakesPress(world_, pixel))
             return Aim{pixel, hit->point, NameOf(*hit), {}};
