@@ -474,6 +474,10 @@ std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const
     for (int row = 0; row < kSweepRows; ++row)
         for (int column = 0; column < kSweepColumns; ++column) {
             Vector2 pixel{(column + 0.5f) * width / kSweepColumns, (row + 0.5f) * height / kSweepRows};
+            // What the sweep touches lies by its ray: a ray that stays out of reach of the part finds no spot.
+            const platform::Ray ray = camera.PointerToRay(pixel);
+            const float along = std::clamp(platform::Dot(from - ray.origin, ray.direction), 0.0f, kFromCamera + kSweepMargin);
+            if (platform::Distance(ray.GetPoint(along), from) > kReach + kTouchSlack) continue;
             std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, kFromCamera + kSweepMargin);
             if (!hit || !IsSceneSpot(*hit) || hit->point.y < from.y - kFallDrop) continue;
             const float distance = platform::Distance(hit->point, from);
