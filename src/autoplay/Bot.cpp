@@ -80,6 +80,45 @@ constexpr double kSearchPause = 0.1;
 /// Seconds a blow stays remembered after it landed.
 constexpr double kBlowMemory = 1;
 
+/// How far from a collider's box the aiming sweep's touch can lie: the sweep's sphere, plus
+/// what Bullet's margins and contact tolerance leave over. Used only to rule sweeps out.
+constexpr float kTouchSlack = ShootGun::kAimSphereRadius + 0.25f;
+
+/// The box around every live collider under `owner` that `touches` takes, grown by
+/// kTouchSlack: a touch on any of them lies in it, and a sweep whose line misses it touches
+/// none of them. Nothing when no such collider is live.
+std::optional<platform::Bounds> TouchableBox(const platform::SceneObject& owner,
+                                             const std::function<bool(const platform::Collider&)>& touches) {
+    std::optional<platform::Bounds> box;
+    for (const platform::Collider* collider : owner.GetComponentsInChildren<platform::Collider>()) {
+        if (!collider->IsActiveAndEnabled() || !touches(*collider)) continue;
+        const platform::Bounds bounds = collider->Bounds();
+        if (box) box->Encapsulate(bounds);
+        else box = bounds;
+    }
+    if (box) *box = {box->min - Vector3(kTouchSlack), box->max + Vector3(kTouchSlack)};
+    return box;
+}
+
+/// How far along the ray, within `length` of its origin, it leaves the box; nothing when it
+/// does not pass through the box there (slab test).
+std::optional<float> RayLeavesBox(const platform::Ray& ray, const platform::Bounds& box, float length) {
+    float enter = 0, leave = length;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float origin = ray.origin[axis], direction = ray.direction[axis];
+        if (std::abs(direction) < 1e-8f) {
+            if (origin < box.min[axis] || origin > box.max[axis]) return std::nullopt;
+            continue;
+        }
+        float near = (box.min[axis] - origin) / direction, far = (box.max[axis] - origin) / direction;
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) return std::nullopt;
+    }
+    return leave;
+}
+
 /// Which parts to hook first: a pull on the hip (it drags the whole enemy) or
 /// on the head (it tugs it) hurts at once; limbs come off after a few pulls,
 /// and the second lost limb kills; a plain part is only pulled along, and
@@ -257,13 +296,20 @@ bool Bot::BlowComing(double now) const {
 }
 
 std::optional<Bot::Aim> Bot::AimAtCollider(const platform::Camera& camera, const platform::Collider* collider,
-                                           const Vector3& hand,
+                                           const platform::SceneObject& owner, const Vector3& hand,
                                            const std::function<bool(const platform::Collider&)>& touches) const {
     if (!collider || !collider->Enabled()) return std::nullopt;
-    // Nothing past the reach counts, so the sweeps stop there: the scene beyond is never visited.
-    const float sweep = platform::Distance(camera.GetTransform().Position(), hand) + kReach + kSweepMargin;
+    // What the sweep has to touch lies in this box: a target out of reach, or a pixel whose
+    // line misses the box, is ruled out without a sweep (a sweep would find the same), and a
+    // sweep stops where its line leaves the box, as a touch of the target comes before that.
+    const std::optional<platform::Bounds> touchable = TouchableBox(owner, touches);
+    if (!touchable || platform::Distance(touchable->ClosestPoint(hand), hand) > kReach) return std::nullopt;
+    // Nothing past the reach counts either.
+    const float reach = platform::Distance(camera.GetTransform().Position(), hand) + kReach + kSweepMargin;
     for (const Vector2& pixel : PixelsOnBox(camera, collider->Bounds(), kAimGrid)) {
-        std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, sweep);
+        const std::optional<float> sweep = RayLeavesBox(camera.PointerToRay(pixel), *touchable, reach);
+        if (!sweep) continue;
+        std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, *sweep);
         if (hit && touches(*hit->collider) && platform::Distance(hit->point, hand) <= kReach &&
             !InterfaceTakesPress(world_, pixel))
             return Aim{pixel, hit->point, NameOf(*hit), {}};
@@ -274,7 +320,7 @@ std::optional<Bot::Aim> Bot::AimAtCollider(const platform::Camera& camera, const
 std::optional<Bot::Aim> Bot::AimAtPart(const platform::Camera& camera, BodyPart& part, const Vector3& hand) const {
     auto [known, added] = aimedThisSearch_.try_emplace(&part);
     if (!added) return known->second;
-    std::optional<Aim> aim = AimAtCollider(camera, part.Object().GetComponent<platform::Collider>(), hand,
+    std::optional<Aim> aim = AimAtCollider(camera, part.Object().GetComponent<platform::Collider>(), part.Object(), hand,
                                            [&](const platform::Collider& hit) {
                                                return hit.GetComponentInParent<BodyPart>() == &part;
                                            });
@@ -406,7 +452,8 @@ std::optional<Bot::Aim> Bot::FallTarget(const platform::Camera& camera, const Ve
             // The rope has to stick there: the aiming sweep must touch that ground.
             std::optional<Vector2> shown = WindowPointOf(camera, *ground);
             if (!shown) continue;
-            std::optional<platform::RaycastHit> hit = AimHit(camera, *shown);
+            const float sweep = platform::Distance(camera.GetTransform().Position(), *ground) + kSpotTolerance + kSweepMargin;
+            std::optional<platform::RaycastHit> hit = AimHit(camera, *shown, sweep);
             if (!hit || !IsSceneSpot(*hit) || platform::Distance(hit->point, *ground) > kSpotTolerance ||
                 InterfaceTakesPress(world_, *shown))
                 continue;
@@ -420,15 +467,21 @@ std::optional<Bot::Aim> Bot::FallTarget(const platform::Camera& camera, const Ve
 std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const Vector3& from) const {
     const float width = static_cast<float>(camera.PixelWidth());
     const float height = static_cast<float>(camera.PixelHeight());
+    // Spots farther than this from the camera are not taken, so the sweeps stop there.
+    constexpr float kFromCamera = kReach + 4;
     std::optional<Aim> best;
     float bestScore = 0;
     for (int row = 0; row < kSweepRows; ++row)
         for (int column = 0; column < kSweepColumns; ++column) {
             Vector2 pixel{(column + 0.5f) * width / kSweepColumns, (row + 0.5f) * height / kSweepRows};
-            std::optional<platform::RaycastHit> hit = AimHit(camera, pixel);
+            // What the sweep touches lies by its ray: a ray that stays out of reach of the part finds no spot.
+            const platform::Ray ray = camera.PointerToRay(pixel);
+            const float along = std::clamp(platform::Dot(from - ray.origin, ray.direction), 0.0f, kFromCamera + kSweepMargin);
+            if (platform::Distance(ray.GetPoint(along), from) > kReach + kTouchSlack) continue;
+            std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, kFromCamera + kSweepMargin);
             if (!hit || !IsSceneSpot(*hit) || hit->point.y < from.y - kFallDrop) continue;
             const float distance = platform::Distance(hit->point, from);
-            if (distance > kReach || platform::Distance(hit->point, camera.GetTransform().Position()) > kReach + 4)
+            if (distance > kReach || platform::Distance(hit->point, camera.GetTransform().Position()) > kFromCamera)
                 continue;
             // A drag that crosses a gap or catches the legs on a ledge gets stuck, and a stuck pull never ends.
             const Vector3 stop = distance > kPullEnd ? hit->point + platform::Normalize(from - hit->point) * kPullEnd : from;
@@ -507,7 +560,7 @@ bool Bot::ThrowComing() const {
 
 std::optional<Bot::Aim> Bot::AimAtHookable(const platform::Camera& camera, InteractiveObject& object,
                                            const Vector3& hand) const {
-    std::optional<Aim> aim = AimAtCollider(camera, object._collider.Get(), hand, [&](const platform::Collider& hit) {
+    std::optional<Aim> aim = AimAtCollider(camera, object._collider.Get(), object.Object(), hand, [&](const platform::Collider& hit) {
         return hit.GetComponentInParent<InteractiveObject>() == &object;
     });
     if (aim) aim->what = object.Object().Name();

@@ -130,9 +130,9 @@ private:
     std::optional<Aim> BestPart(const platform::Camera& camera, const std::vector<Actor*>& enemies,
                                 const platform::Vector3& hand, const BodyPart* hooked, bool skipFruitless) const;
     /// A window pixel, over `collider`'s box on screen, whose aiming sweep touches a collider
-    /// `touches` takes, within rope reach of the hand.
+    /// under `owner` that `touches` takes, within rope reach of the hand.
     std::optional<Aim> AimAtCollider(const platform::Camera& camera, const platform::Collider* collider,
-                                     const platform::Vector3& hand,
+                                     const platform::SceneObject& owner, const platform::Vector3& hand,
                                      const std::function<bool(const platform::Collider&)>& touches) const;
     /// A window pixel whose aiming sweep touches `part` within rope reach of the hand (tried
     /// around where the part shows). Nothing moves during one search, and the hand is the same
