@@ -14,8 +14,20 @@ constexpr bool kThreads = false;
 constexpr bool kThreads = true;
 #endif
 
-/// How long the caller spins for the last workers before it blocks.
+/// How long the caller spins for the last task before it blocks.
 constexpr std::chrono::microseconds kSpin{50};
+/// How long a worker that finished a run looks for the next before it sleeps:
+/// a step's runs (contact pairs, then islands) come about this close together,
+/// and a sleeping thread takes longer to wake than the run would take it.
+constexpr std::chrono::microseconds kLinger{200};
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 }  // namespace
 
@@ -71,8 +83,7 @@ void WorkerPool::Run(int count, const Task& task) {
     wake_.notify_all();
     Claim(0, generation, task, count);
     const auto spinUntil = std::chrono::steady_clock::now() + kSpin;
-    while (remaining_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < spinUntil) {
-    }
+    while (remaining_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < spinUntil) CpuRelax();
     if (remaining_.load(std::memory_order_acquire) != 0) {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [this] { return remaining_.load(std::memory_order_acquire) == 0; });
@@ -103,6 +114,10 @@ void WorkerPool::StopThreads() {
 
 void WorkerPool::WorkerLoop(int thread, std::uint32_t seen) {
     for (;;) {
+        const auto lingerUntil = std::chrono::steady_clock::now() + kLinger;
+        while (static_cast<std::uint32_t>(next_.load(std::memory_order_acquire) >> 32) == seen &&
+               std::chrono::steady_clock::now() < lingerUntil)
+            CpuRelax();
         const Task* task;
         int count;
         {

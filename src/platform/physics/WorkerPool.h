@@ -6,9 +6,10 @@
 // each finishes its last, and returns when every task has run. The caller
 // waits only for tasks a worker has taken, never for a worker to wake: on a
 // busy machine a worker that is not scheduled in time simply takes no part,
-// and the caller runs the tasks itself. The workers start when first needed
-// and sleep between runs; the caller spins briefly for the last task before it
-// blocks, as that task usually ends within it. Without workers (one core, or a
+// and the caller runs the tasks itself. The workers start when first needed;
+// between runs each looks for the next one a little while, then sleeps. The
+// caller spins briefly for the last task before it blocks, as that task
+// usually ends within it. Without workers (one core, or a
 // build without threads such as the web's) every task runs on the calling
 // thread, in order. Tasks must not touch what another task of the same run
 // writes; workers run nothing else.
