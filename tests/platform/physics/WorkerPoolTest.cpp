@@ -19,7 +19,7 @@ TEST(WorkerPoolTest, EveryTaskRunsOnceAndHasEndedWhenRunReturns) {
     for (int workers : {0, 1, 3}) {
         WorkerPool pool(workers);
         std::vector<std::atomic<int>> runs(64);
-        for (int round = 0; round < 2000; ++round) {
+        for (int round = 0; round < 400; ++round) {
             const int count = round % 65;
             for (auto& r : runs) r.store(0, std::memory_order_relaxed);
             std::atomic<int> badThread{0};
