@@ -217,12 +217,16 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(&world), impl_(std::make_uniqu
     // are refreshed when code moves them.
     impl_->world.setForceUpdateAllAabbs(false);
     SetStepWorkers(-1);
-    // Contact pairs go to the solver's threads in runs of a few dozen: one is too little work to hand out.
+    // Contact pairs go to the solver's threads in runs of a few dozen: one is
+    // too little work to hand out. The islands are solved right after them.
     impl_->dispatcher.SetParallelFor([&pool = impl_->solver.Pool()](int count, const std::function<void(int)>& pair) {
         constexpr int kPairsPerTask = 32;
-        pool.Run((count + kPairsPerTask - 1) / kPairsPerTask, [&](int task, int) {
-            for (int i = task * kPairsPerTask, end = std::min(count, i + kPairsPerTask); i < end; ++i) pair(i);
-        });
+        pool.Run(
+            (count + kPairsPerTask - 1) / kPairsPerTask,
+            [&](int task, int) {
+                for (int i = task * kPairsPerTask, end = std::min(count, i + kPairsPerTask); i < end; ++i) pair(i);
+            },
+            true);
     });
 }
 

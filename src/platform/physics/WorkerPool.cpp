@@ -16,9 +16,9 @@ constexpr bool kThreads = true;
 
 /// How long the caller spins for the last task before it blocks.
 constexpr std::chrono::microseconds kSpin{50};
-/// How long a worker that finished a run looks for the next before it sleeps:
-/// a step's runs (contact pairs, then islands) come about this close together,
-/// and a sleeping thread takes longer to wake than the run would take it.
+/// How long a worker looks for the run that follows the last before it sleeps:
+/// a step's contact pairs and islands come about this close together, and a
+/// sleeping thread takes longer to wake than that run would take it.
 constexpr std::chrono::microseconds kLinger{200};
 
 inline void CpuRelax() {
@@ -64,7 +64,7 @@ void WorkerPool::Claim(int thread, std::uint32_t generation, const Task& task, i
     }
 }
 
-void WorkerPool::Run(int count, const Task& task) {
+void WorkerPool::Run(int count, const Task& task, bool anotherFollows) {
     if (count <= 0) return;
     if (count == 1 || workers_ == 0) {
         for (int i = 0; i < count; ++i) task(i, 0);
@@ -77,6 +77,7 @@ void WorkerPool::Run(int count, const Task& task) {
         generation = ++generation_;
         task_ = &task;
         count_ = count;
+        anotherFollows_ = anotherFollows;
         remaining_.store(count, std::memory_order_relaxed);
         next_.store(std::uint64_t{generation} << 32, std::memory_order_release);
     }
@@ -113,11 +114,14 @@ void WorkerPool::StopThreads() {
 }
 
 void WorkerPool::WorkerLoop(int thread, std::uint32_t seen) {
+    bool linger = false;
     for (;;) {
-        const auto lingerUntil = std::chrono::steady_clock::now() + kLinger;
-        while (static_cast<std::uint32_t>(next_.load(std::memory_order_acquire) >> 32) == seen &&
-               std::chrono::steady_clock::now() < lingerUntil)
-            CpuRelax();
+        if (linger) {
+            const auto lingerUntil = std::chrono::steady_clock::now() + kLinger;
+            while (static_cast<std::uint32_t>(next_.load(std::memory_order_acquire) >> 32) == seen &&
+                   std::chrono::steady_clock::now() < lingerUntil)
+                CpuRelax();
+        }
         const Task* task;
         int count;
         {
@@ -127,6 +131,7 @@ void WorkerPool::WorkerLoop(int thread, std::uint32_t seen) {
             seen = generation_;
             task = task_;
             count = count_;
+            linger = anotherFollows_;
         }
         Claim(thread, seen, *task, count);
     }

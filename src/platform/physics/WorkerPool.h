@@ -6,10 +6,10 @@
 // each finishes its last, and returns when every task has run. The caller
 // waits only for tasks a worker has taken, never for a worker to wake: on a
 // busy machine a worker that is not scheduled in time simply takes no part,
-// and the caller runs the tasks itself. The workers start when first needed;
-// between runs each looks for the next one a little while, then sleeps. The
-// caller spins briefly for the last task before it blocks, as that task
-// usually ends within it. Without workers (one core, or a
+// and the caller runs the tasks itself. The workers start when first needed
+// and sleep between runs, except after a run that says another follows at
+// once: then they look for it a little while first. The caller spins briefly
+// for the last task before it blocks, as that task usually ends within it. Without workers (one core, or a
 // build without threads such as the web's) every task runs on the calling
 // thread, in order. Tasks must not touch what another task of the same run
 // writes; workers run nothing else.
@@ -42,7 +42,8 @@ public:
 
     /// Runs `task(index, thread)` for every index in [0, count): thread 0 is the
     /// caller, 1..Workers() the workers. Returns when all have run.
-    void Run(int count, const std::function<void(int index, int thread)>& task);
+    /// `anotherFollows`: the caller starts another run within a fraction of a millisecond.
+    void Run(int count, const std::function<void(int index, int thread)>& task, bool anotherFollows = false);
 
 private:
     using Task = std::function<void(int, int)>;
@@ -64,6 +65,7 @@ private:
     std::uint32_t generation_ = 0;
     const Task* task_ = nullptr;
     int count_ = 0;
+    bool anotherFollows_ = false;
     bool stopping_ = false;
     /// The run's generation in the high half, the next index to take in the low half.
     std::atomic<std::uint64_t> next_{0};
