@@ -17,6 +17,17 @@ constexpr bool kThreads = true;
 /// How long the main thread spins for the last workers before it blocks: the
 /// last task usually ends within it, and a blocked thread takes longer to wake.
 constexpr std::chrono::microseconds kSpin{50};
+/// How long a woken worker spins for the step's tasks before it blocks: about
+/// as long as Bullet takes to build the islands of a busy step.
+constexpr std::chrono::microseconds kWorkerSpin{200};
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 /// Whether the solver writes `object` (its solver index, velocity and pose):
 /// a moving or kinematic rigid body. Static objects become the solver's fixed
@@ -161,27 +172,50 @@ void IslandSolver::RunTasks(btSequentialImpulseConstraintSolver& solver) {
     }
 }
 
+void IslandSolver::prepareSolve(int, int) {
+    // Woken now, the workers are up by the time the islands are built and the tasks handed out.
+    if (!threads_.empty()) Wake();
+}
+
+void IslandSolver::Wake() {
+    {
+        std::lock_guard lock(mutex_);
+        generation_.store(generation_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    wake_.notify_all();
+    woken_ = true;
+}
+
+void IslandSolver::Publish(bool tasks) {
+    {
+        std::lock_guard lock(mutex_);
+        published_.store(generation_.load(std::memory_order_relaxed) << 1 | (tasks ? 1u : 0u), std::memory_order_release);
+    }
+    wake_.notify_all();
+    woken_ = false;
+}
+
 void IslandSolver::allSolved(const btContactSolverInfo&, btIDebugDraw*) {
     lastBatches_ = static_cast<int>(batches_.size());
     lastTasks_ = 0;
-    if (batches_.empty()) return;
-    BuildTasks();
-    lastTasks_ = static_cast<int>(taskOrder_.size());
+    if (!batches_.empty()) {
+        BuildTasks();
+        lastTasks_ = static_cast<int>(taskOrder_.size());
+    }
     nextTask_.store(0, std::memory_order_relaxed);
-    if (taskOrder_.size() < 2) {
-        RunTasks(*solvers_[0]);
-    } else {
-        if (threads_.empty()) StartThreads();
-        running_.store(workers_, std::memory_order_relaxed);
-        {
-            std::lock_guard lock(mutex_);
-            ++generation_;
-        }
-        wake_.notify_all();
-        RunTasks(*solvers_[0]);
+    const bool share = lastTasks_ >= 2;
+    if (share && threads_.empty()) {
+        StartThreads();
+        Wake();
+    }
+    if (woken_) {
+        running_.store(share ? static_cast<int>(threads_.size()) : 0, std::memory_order_relaxed);
+        Publish(share);
+    }
+    RunTasks(*solvers_[0]);
+    if (share) {
         const auto spinUntil = std::chrono::steady_clock::now() + kSpin;
-        while (running_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < spinUntil) {
-        }
+        while (running_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < spinUntil) CpuRelax();
         if (running_.load(std::memory_order_acquire) != 0) {
             std::unique_lock lock(mutex_);
             done_.wait(lock, [this] { return running_.load(std::memory_order_acquire) == 0; });
@@ -191,12 +225,14 @@ void IslandSolver::allSolved(const btContactSolverInfo&, btIDebugDraw*) {
     manifolds_.clear();
     constraints_.clear();
     batches_.clear();
+    taskOrder_.clear();
 }
 
 void IslandSolver::StartThreads() {
     stopping_ = false;
+    const std::uint32_t generation = generation_.load(std::memory_order_relaxed);
     try {
-        for (int i = 0; i < workers_; ++i) threads_.emplace_back(&IslandSolver::WorkerLoop, this, i + 1, generation_);
+        for (int i = 0; i < workers_; ++i) threads_.emplace_back(&IslandSolver::WorkerLoop, this, i + 1, generation);
     } catch (const std::system_error&) {
         // A system out of threads gets fewer workers; the main thread alone still solves everything.
         workers_ = static_cast<int>(threads_.size());
@@ -208,11 +244,12 @@ void IslandSolver::StopThreads() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        ++generation_;
+        generation_.store(generation_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
     threads_.clear();
+    woken_ = false;
 }
 
 void IslandSolver::WorkerLoop(int index, std::uint32_t seen) {
@@ -220,10 +257,25 @@ void IslandSolver::WorkerLoop(int index, std::uint32_t seen) {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return generation_ != seen; });
-            seen = generation_;
+            wake_.wait(lock, [&] { return generation_.load(std::memory_order_relaxed) != seen; });
+            seen = generation_.load(std::memory_order_relaxed);
             if (stopping_) return;
         }
+        // The step's tasks come once its islands are built: spin for them a
+        // while, then block. A later step already begun means this one had none.
+        const std::uint32_t step = seen << 1 >> 1;
+        std::uint32_t published = 0;
+        auto ready = [&] {
+            published = published_.load(std::memory_order_acquire);
+            return published >> 1 == step || generation_.load(std::memory_order_relaxed) != seen;
+        };
+        const auto spinUntil = std::chrono::steady_clock::now() + kWorkerSpin;
+        while (!ready() && std::chrono::steady_clock::now() < spinUntil) CpuRelax();
+        if (!ready()) {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return ready() || stopping_; });
+        }
+        if (published >> 1 != step || !(published & 1)) continue;
         RunTasks(solver);
         if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             std::lock_guard lock(mutex_);

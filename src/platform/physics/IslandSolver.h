@@ -14,7 +14,9 @@
 // (its solver index, its velocity) that several batches share: a kinematic
 // body touching several islands. Batches that meet on such a body are solved
 // by one thread, in the order Bullet handed them. Bullet's profile zones are
-// no-ops in the library this links (BT_ENABLE_PROFILE is off).
+// no-ops in the library this links (BT_ENABLE_PROFILE is off). The split
+// impulse statistic gNumSplitImpulseRecoveries, a plain global counter, is
+// raced and undercounts; nothing reads it.
 //
 // With no workers (one core, or a build without threads such as the web's)
 // each batch is solved at once, as Bullet's own solver does. Workers never
@@ -58,6 +60,7 @@ public:
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                         btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
                         btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override;
+    void prepareSolve(int numBodies, int numManifolds) override;
     void allSolved(const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
     void reset() override;
     btConstraintSolverType getSolverType() const override { return BT_SEQUENTIAL_IMPULSE_SOLVER; }
@@ -77,6 +80,10 @@ private:
     int Find(int batch);
     /// Claims and solves tasks until none is left.
     void RunTasks(btSequentialImpulseConstraintSolver& solver);
+    /// Starts a step for the workers: they wake and wait for its tasks.
+    void Wake();
+    /// Hands the woken workers the step's tasks, or tells them there are none.
+    void Publish(bool tasks);
     void StartThreads();
     void StopThreads();
     void WorkerLoop(int index, std::uint32_t seen);
@@ -105,12 +112,17 @@ private:
     std::vector<int> taskStart_, taskFill_, taskBatches_, taskOrder_;
 
     std::mutex mutex_;
-    std::condition_variable wake_;   ///< workers wait here for a step (or the stop)
-    std::condition_variable done_;   ///< the main thread waits here for the last worker
-    std::uint32_t generation_ = 0;   ///< bumped under the mutex to hand out a step's tasks
-    bool stopping_ = false;          ///< under the mutex
-    std::atomic<int> nextTask_{0};   ///< index into taskOrder_ of the next task to claim
-    std::atomic<int> running_{0};    ///< workers not yet done with the step
+    std::condition_variable wake_;  ///< workers wait here for a step, its tasks, or the stop
+    std::condition_variable done_;  ///< the main thread waits here for the last worker
+    /// Bumped (under the mutex) when a step starts for the workers, in prepareSolve.
+    std::atomic<std::uint32_t> generation_{0};
+    /// The generation whose tasks were handed out, shifted left, with bit 0 set
+    /// when it has tasks for the workers (stored under the mutex).
+    std::atomic<std::uint32_t> published_{0};
+    bool stopping_ = false;        ///< under the mutex
+    bool woken_ = false;           ///< the workers were woken for this step (main thread only)
+    std::atomic<int> nextTask_{0};  ///< index into taskOrder_ of the next task to claim
+    std::atomic<int> running_{0};   ///< workers not yet done with the step's tasks
 };
 
 }  // namespace tethrix::platform::bullet
