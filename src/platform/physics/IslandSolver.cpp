@@ -8,12 +8,6 @@ namespace tethrix::platform::bullet {
 
 namespace {
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
-
 /// How long the main thread spins for the last workers before it blocks: the
 /// last task usually ends within it, and a blocked thread takes longer to wake.
 constexpr std::chrono::microseconds kSpin{50};
@@ -40,7 +34,7 @@ bool SolverWrites(const btCollisionObject* object) {
 }  // namespace
 
 int IslandSolver::HardwareWorkers() {
-    if (!kThreads) return 0;
+    if (!kHasThreads) return 0;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(std::min(cores, 4) - 1, 0, kMaxWorkers);
 }
@@ -53,7 +47,7 @@ IslandSolver::IslandSolver(int workers) {
 IslandSolver::~IslandSolver() { StopThreads(); }
 
 void IslandSolver::SetWorkers(int workers) {
-    workers = kThreads ? std::clamp(workers, 0, kMaxWorkers) : 0;
+    workers = kHasThreads ? std::clamp(workers, 0, kMaxWorkers) : 0;
     if (workers == workers_) return;
     StopThreads();
     workers_ = workers;
