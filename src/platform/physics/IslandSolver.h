@@ -31,6 +31,7 @@ namespace tethrix::platform::bullet {
 
 class IslandSolver final : public btConstraintSolver {
 public:
+    static constexpr bool kHasThreads = WorkerPool::kHasThreads;
     /// Workers of a solver left to choose (see WorkerPool).
     static int HardwareWorkers() { return WorkerPool::HardwareWorkers(); }
 

@@ -8,12 +8,6 @@ namespace tethrix::platform {
 
 namespace {
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
-
 /// How long the caller spins for the last task before it blocks.
 constexpr std::chrono::microseconds kSpin{50};
 /// How long a worker looks for the run that follows the last before it sleeps:
@@ -32,7 +26,7 @@ inline void CpuRelax() {
 }  // namespace
 
 int WorkerPool::HardwareWorkers() {
-    if (!kThreads) return 0;
+    if (!kHasThreads) return 0;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(std::min(cores, 4) - 1, 0, kMaxWorkers);
 }
@@ -42,7 +36,7 @@ WorkerPool::WorkerPool(int workers) { SetWorkers(workers); }
 WorkerPool::~WorkerPool() { StopThreads(); }
 
 void WorkerPool::SetWorkers(int workers) {
-    workers = kThreads ? std::clamp(workers, 0, kMaxWorkers) : 0;
+    workers = kHasThreads ? std::clamp(workers, 0, kMaxWorkers) : 0;
     if (workers == workers_) return;
     StopThreads();
     workers_ = workers;

@@ -26,6 +26,13 @@ namespace tethrix::platform {
 
 class WorkerPool {
 public:
+    /// Whether this build can start threads (the web build has none).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kHasThreads = false;
+#else
+    static constexpr bool kHasThreads = true;
+#endif
+
     /// Workers of a pool left to choose: one less than the cores, at most 3;
     /// none on one core or without threads.
     static int HardwareWorkers();

@@ -161,7 +161,7 @@ TEST_P(IslandSolverSameResults, EveryBodyMatchesTheSequentialSolverBitForBit) {
     EXPECT_TRUE(std::any_of(reference.bodies.begin(), reference.bodies.end(), [](const auto& b) {
         return b->getInvMass() > 0 && std::fabs(b->getWorldTransform().getOrigin().z()) > 0.1f;
     }));
-    if (c.workers > 0) {
+    if (c.workers > 0 && IslandSolver::kHasThreads) {
         EXPECT_GE(mostTasks, 2);
     }
 }
@@ -175,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Workers, IslandSolverSameResults,
                          });
 
 TEST(IslandSolver, BatchesThatShareAKinematicBodyAreOneTask) {
+    if (!IslandSolver::kHasThreads) GTEST_SKIP() << "a build without threads solves each batch as it comes";
     // Six piles, one island and (batch size 1) one batch each. A kinematic
     // slab rests on piles 0 and 1; a kinematic handle holds piles 3 and 5 by joints.
     Scene scene(std::make_unique<IslandSolver>(3), 1);
@@ -202,12 +203,13 @@ TEST(IslandSolver, BatchesThatShareAKinematicBodyAreOneTask) {
 TEST(IslandSolver, WorkerCountsFollowTheMachineAndTheSetting) {
     EXPECT_GE(IslandSolver::HardwareWorkers(), 0);
     EXPECT_LE(IslandSolver::HardwareWorkers(), 3);
+    const int most = IslandSolver::kHasThreads ? IslandSolver::kMaxWorkers : 0;
     IslandSolver solver(2);
-    EXPECT_EQ(solver.Workers(), 2);
+    EXPECT_EQ(solver.Workers(), std::min(2, most));
     solver.SetWorkers(-4);
     EXPECT_EQ(solver.Workers(), 0);
     solver.SetWorkers(1000);
-    EXPECT_EQ(solver.Workers(), IslandSolver::kMaxWorkers);
+    EXPECT_EQ(solver.Workers(), most);
 }
 
 }  // namespace

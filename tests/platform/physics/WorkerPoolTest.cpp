@@ -38,6 +38,7 @@ TEST(WorkerPoolTest, EveryTaskRunsOnceAndHasEndedWhenRunReturns) {
 }
 
 TEST(WorkerPoolTest, WorkersShareTheTasksAndTheCountFollowsTheSetting) {
+    if (!WorkerPool::kHasThreads) GTEST_SKIP() << "a build without threads runs every task on the caller";
     WorkerPool pool(3);
     std::atomic<int> onWorkers{0};
     for (int round = 0; round < 50 && onWorkers.load() == 0; ++round)
