@@ -5,7 +5,9 @@
 // to nested transforms, contact diff and collision-begin dispatch);
 // BM_RawBulletStep runs stepSimulation alone on an identical raw Bullet world.
 // Both scenes settle for two seconds before timing. The goal is a ratio of at
-// most 1.1.
+// most 1.1. BM_LayerStep's argument `workers`: the step threads besides the
+// main one, 0 (the layer's own cost against Bullet's single thread) or -1 (as
+// many as the machine gives, as the game runs).
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -176,6 +178,7 @@ struct RawScene {
 
 void BM_LayerStep(benchmark::State& state) {
     LayerScene scene;
+    scene.physics.SetStepWorkers(static_cast<int>(state.range(0)));
     for (int i = 0; i < kSettleSteps; ++i) scene.Step();
     for (auto _ : state) scene.Step();
 }
@@ -188,6 +191,6 @@ void BM_RawBulletStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RawBulletStep)->Unit(benchmark::kMicrosecond)->MinTime(2);
-BENCHMARK(BM_LayerStep)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_LayerStep)->ArgName("workers")->Arg(0)->Arg(-1)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 }  // namespace
