@@ -4,6 +4,10 @@
 #include <chrono>
 #include <system_error>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace tethrix::platform {
 
 namespace {
@@ -27,7 +31,12 @@ inline void CpuRelax() {
 
 int WorkerPool::HardwareWorkers() {
     if (!kHasThreads) return 0;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+    // The cores this process may run on (a container or taskset may allow fewer than the machine has).
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
     return std::clamp(std::min(cores, 4) - 1, 0, kMaxWorkers);
 }
 

@@ -33,8 +33,8 @@ public:
     static constexpr bool kHasThreads = true;
 #endif
 
-    /// Workers of a pool left to choose: one less than the cores, at most 3;
-    /// none on one core or without threads.
+    /// Workers of a pool left to choose: one less than the cores this process
+    /// may run on, at most 3; none on one core or without threads.
     static int HardwareWorkers();
     static constexpr int kMaxWorkers = 15;
 
