@@ -31,6 +31,10 @@ struct SortingCallback final : btOverlapCallback {
         : info(dispatchInfo), dispatcher(owner), scratch(manifolds), aside(settled) {}
 
     bool processOverlap(btBroadphasePair& pair) override {
+        // Bullet's near callback does nothing at all for such a pair (two sleeping bodies, say).
+        if (!dispatcher.needsCollision(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                                       static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+            return false;
         if (Settled(pair, scratch))
             aside.push_back(&pair);
         else

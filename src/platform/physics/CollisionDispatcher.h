@@ -3,9 +3,11 @@
 // over worker threads.
 //
 // Each step the overlapping pairs are walked once, in Bullet's own order, on
-// the calling thread. A pair whose two shapes are convex and whose algorithm
-// already owns its one contact manifold allocates and frees nothing when it
-// is processed and writes only that manifold, so it is put aside; every other
+// the calling thread. Pairs that need no collision test (both asleep) are
+// passed over, as Bullet's default near callback, the one this dispatcher
+// keeps, does. A pair whose two shapes are convex and whose algorithm already
+// owns its one contact manifold allocates and frees nothing when it is
+// processed and writes only that manifold, so it is put aside; every other
 // pair (new pairs, compound and mesh shapes) is processed there and then, as
 // Bullet would. The pairs put aside are then processed through `parallelFor`,
 // in any order: each writes only its own manifold, so the contacts are the
