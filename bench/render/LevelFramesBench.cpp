@@ -1,8 +1,9 @@
 // Drawing real levels: the frames of a bot run of levels 1, 5 and 8 (every
 // sixth frame of one attempt each, built as the game builds them) drawn into
 // an offscreen GL context, with glFinish after each so the time is the whole
-// drawing (Mesa's software renderer on a machine without a GPU).
-//   BM_LevelFrames/540   the phone size: goal at most 0.6 of the 7.7 ms first measured
+// drawing (Mesa's software renderer on a machine without a GPU; run it with
+// LP_NUM_THREADS=1 so that the figure does not follow the machine's cores).
+//   BM_LevelFrames/540   the phone size: goal at most 0.6 of the 23.1 ms first measured on one thread
 //   BM_LevelFrames/1080  the same frames at 1080x1920
 // Counters: frames, draw_calls_p99 (goal: at most 40) and draw_calls_max;
 // per frame, triangles; per screen pixel, fragments rasterized and fragments

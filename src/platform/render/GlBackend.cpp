@@ -104,31 +104,33 @@ void main() {
 }
 )";
 
+// The view ray through the far plane, far.xyz / far.w - camera, points the
+// same way as far.xyz - camera * far.w (w is positive there), and that is
+// linear across the screen: the vertices work it out and a pixel only
+// normalises it and takes one pow.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+out vec3 vRay;
 void main() {
     // One triangle over the whole screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz - uCamera * far.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCamera;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uExponent;
 layout(location = 0) out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamera);
-    float h = dir.y;
-    vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, uExponent)) : mix(uHorizon, uBottom, pow(-h, uExponent));
-    outColor = vec4(c, 1.0);
+    float h = vRay.y * inversesqrt(dot(vRay, vRay));
+    outColor = vec4(mix(uHorizon, h >= 0.0 ? uTop : uBottom, pow(abs(h), uExponent)), 1.0);
 }
 )";
 
