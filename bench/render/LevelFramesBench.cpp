@@ -1,10 +1,13 @@
 // Drawing real levels: the frames of a bot run of levels 1, 5 and 8 (every
 // sixth frame of one attempt each, built as the game builds them) drawn into
 // an offscreen GL context, with glFinish after each so the time is the whole
-// drawing (Mesa's software renderer on a machine without a GPU).
-//   BM_LevelFrames/540   the phone size: goal at most 0.6 of the 7.7 ms first measured
+// drawing (Mesa's software renderer on a machine without a GPU; run it with
+// LP_NUM_THREADS=1 so that the figure does not follow the machine's cores).
+//   BM_LevelFrames/540   the phone size: goal at most 0.6 of the 23.1 ms first measured on one thread
 //   BM_LevelFrames/1080  the same frames at 1080x1920
-// Counters: frames, draw_calls_p99 (goal: at most 40) and draw_calls_max.
+// Counters: frames, draw_calls_p99 (goal: at most 40) and draw_calls_max;
+// per frame, triangles; per screen pixel, fragments rasterized and fragments
+// that passed the depth test.
 
 #include "app/GameTypes.h"
 #include "autoplay/Autoplay.h"
@@ -105,12 +108,41 @@ void BM_LevelFrames(benchmark::State& state) {
         glFinish();
         next = (next + stride) % n;
     }
+    // Per screen pixel over the whole recording: fragments rasterized (overdraw
+    // and the helper pixels of triangle edges) and fragments that passed the
+    // depth test, the ones shaded and written; the second falls with front to
+    // back drawing.
+    double rasterized = 0, passed = 0, triangles = 0;
+    if (epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) {
+        GLuint queries[2];
+        glGenQueries(2, queries);
+        for (const RenderFrame& f : frames) {
+            glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[0]);
+            glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
+            backend.Draw(f);
+            glEndQuery(GL_SAMPLES_PASSED);
+            glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+            GLuint64 count[2] = {0, 0};
+            for (int q = 0; q < 2; ++q) glGetQueryObjectui64v(queries[q], GL_QUERY_RESULT, &count[q]);
+            rasterized += static_cast<double>(count[0]);
+            passed += static_cast<double>(count[1]);
+            for (const DrawBatch& b : f.batches) {
+                const std::uint32_t indices = b.key.mesh ? b.key.mesh->GetSubMesh(b.key.subMesh).indexCount : b.indexCount;
+                triangles += indices / 3.0 * b.instanceCount;
+            }
+        }
+        glDeleteQueries(2, queries);
+    }
     std::vector<int> calls;
     for (const RenderFrame& f : frames) calls.push_back(f.DrawCalls());
     std::sort(calls.begin(), calls.end());
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["draw_calls_p99"] = calls[calls.size() * 99 / 100];
     state.counters["draw_calls_max"] = calls.back();
+    const double pixels = static_cast<double>(frames.front().width) * frames.front().height * static_cast<double>(n);
+    state.counters["rasterized_per_pixel"] = rasterized / pixels;
+    state.counters["passed_per_pixel"] = passed / pixels;
+    state.counters["triangles"] = triangles / static_cast<double>(n);
 }
 BENCHMARK(BM_LevelFrames)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 

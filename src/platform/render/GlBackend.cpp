@@ -23,6 +23,11 @@ enum : GLuint {
     kVertexFlash = 11
 };
 
+// Lighting is diffuse only over flat-shaded and low-poly surfaces, so it is
+// worked out per vertex, together with the flash; a fragment only takes the
+// texel and two colour terms (gl_FrontFacing picks the side's light). Fog
+// stays per pixel (its curve does not interpolate over a large floor) and is
+// compiled in only when a scene has fog, so a frame without fog pays nothing.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,81 +39,98 @@ layout(location = 9) in vec4 iFlash;
 layout(location = 10) in vec4 iUvTransform;
 layout(location = 11) in vec4 aFlash;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform bool uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vFlash;
+out vec3 vFrontLight;  // light x what the flash leaves of the surface colour
+out vec3 vBackLight;
+out vec3 vFlash;       // flash colour x amount
+#ifdef FOG
+uniform vec3 uCamera;
+out vec3 vFromCamera;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     vColor = aColor * iColor;
     // Merged geometry brings its own flash; everything else takes the instance's.
-    vFlash = aFlash.a > 0.0 ? aFlash : iFlash;
+    vec4 flash = aFlash.a > 0.0 ? aFlash : iFlash;
+    float amount = clamp(flash.a, 0.0, 1.0);
+    vFlash = flash.rgb * amount;
+    vec3 front = vec3(1.0), back = vec3(1.0);
+    if (uLit) {
+        // The cofactor matrix is the inverse transpose times the determinant,
+        // whose sign keeps the normal outward under a mirroring scale.
+        mat3 m = mat3(iModel);
+        mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+        vec3 n = normalize(cofactor * aNormal) * sign(dot(m[0], cofactor[0]));
+        float facing = dot(n, -uLightDirection);
+        front = uAmbient + uLightColor * max(facing, 0.0);
+        back = uAmbient + uLightColor * max(-facing, 0.0);
+    }
+    vFrontLight = front * (1.0 - amount);
+    vBackLight = back * (1.0 - amount);
+#ifdef FOG
+    vFromCamera = world.xyz - uCamera;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vFlash;
+in vec3 vFrontLight;
+in vec3 vBackLight;
+in vec3 vFlash;
 uniform sampler2D uTexture;
-uniform int uLit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamera;
+#ifdef FOG
+in vec3 vFromCamera;
 uniform vec4 uFog;
+#endif
 layout(location = 0) out vec4 outColor;
 void main() {
     // Texture rows are stored top first; mesh uvs count from the bottom.
     vec4 albedo = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
-    vec3 c = albedo.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        c *= uAmbient + uLightColor * diffuse;
-    }
-    c = mix(c, vFlash.rgb, clamp(vFlash.a, 0.0, 1.0));
-    if (uFog.a > 0.0) {
-        float d = uFog.a * length(vWorld - uCamera);
-        c = mix(uFog.rgb, c, exp(-d * d));
-    }
+    vec3 c = albedo.rgb * (gl_FrontFacing ? vFrontLight : vBackLight) + vFlash;
+#ifdef FOG
+    float d = uFog.a * length(vFromCamera);
+    c = mix(uFog.rgb, c, exp(-d * d));
+#endif
     outColor = vec4(c, albedo.a);
 }
 )";
 
+// The view ray through the far plane, far.xyz / far.w - camera, points the
+// same way as far.xyz - camera * far.w (w is positive there), and that is
+// linear across the screen: the vertices work it out and a pixel only
+// normalises it and takes one pow.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+out vec3 vRay;
 void main() {
     // One triangle over the whole screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz - uCamera * far.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCamera;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uExponent;
 layout(location = 0) out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamera);
-    float h = dir.y;
-    vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, uExponent)) : mix(uHorizon, uBottom, pow(-h, uExponent));
-    outColor = vec4(c, 1.0);
+    float h = vRay.y * inversesqrt(dot(vRay, vRay));
+    outColor = vec4(mix(uHorizon, h >= 0.0 ? uTop : uBottom, pow(abs(h), uExponent)), 1.0);
 }
 )";
 
@@ -134,9 +156,9 @@ layout(location = 0) out vec4 outColor;
 void main() { outColor = texture(uTexture, vUv) * vColor; }
 )";
 
-GLuint Compile(GLenum type, const char* source, bool es) {
+GLuint Compile(GLenum type, const char* source, bool es, const char* defines) {
     const std::string text = std::string(es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                            : "#version 330 core\n") + source;
+                                            : "#version 330 core\n") + defines + source;
     GLuint shader = glCreateShader(type);
     const char* src = text.c_str();
     glShaderSource(shader, 1, &src, nullptr);
@@ -151,8 +173,8 @@ GLuint Compile(GLenum type, const char* source, bool es) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, bool es) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, es), fs = Compile(GL_FRAGMENT_SHADER, fragment, es);
+GLuint Link(const char* vertex, const char* fragment, bool es, const char* defines = "") {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, es, defines), fs = Compile(GL_FRAGMENT_SHADER, fragment, es, defines);
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -199,15 +221,17 @@ struct GpuTexture {
 
 struct GlBackend::Impl {
     bool es = false;
-    GLuint meshProgram = 0, skyProgram = 0, program2D = 0;
+    GLuint skyProgram = 0, program2D = 0;
     GLuint vao = 0, emptyVao = 0, vao2D = 0;
     GLuint instanceBuffer = 0, dynamicVertices = 0, dynamicIndices = 0, vertices2D = 0, indices2D = 0;
     GLsizeiptr instanceCap = 0, dynamicVertexCap = 0, dynamicIndexCap = 0, vertex2DCap = 0, index2DCap = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<const void*, GpuTexture> textures;
-    struct Uniforms {
+    struct MeshProgram {
+        GLuint id = 0;
         GLint viewProjection, texture, lit, lightDirection, lightColor, ambient, camera, fog;
-    } meshUniforms{};
+    };
+    MeshProgram meshPrograms[2];  ///< without fog, with fog
     GLint skyInverse = -1, skyCamera = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyExponent = -1;
     GLint screen2D = -1, texture2D = -1;
 
@@ -228,13 +252,14 @@ GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {
 #else
     g.es = !epoxy_is_desktop_gl();
 #endif
-    g.meshProgram = Link(kMeshVertex, kMeshFragment, g.es);
     g.skyProgram = Link(kSkyVertex, kSkyFragment, g.es);
     g.program2D = Link(k2DVertex, k2DFragment, g.es);
     auto u = [&](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    g.meshUniforms = {u(g.meshProgram, "uViewProjection"), u(g.meshProgram, "uTexture"), u(g.meshProgram, "uLit"),
-              u(g.meshProgram, "uLightDirection"), u(g.meshProgram, "uLightColor"), u(g.meshProgram, "uAmbient"),
-              u(g.meshProgram, "uCamera"), u(g.meshProgram, "uFog")};
+    for (bool fog : {false, true}) {
+        const GLuint p = Link(kMeshVertex, kMeshFragment, g.es, fog ? "#define FOG\n" : "");
+        g.meshPrograms[fog] = {p, u(p, "uViewProjection"), u(p, "uTexture"), u(p, "uLit"), u(p, "uLightDirection"),
+                               u(p, "uLightColor"), u(p, "uAmbient"), u(p, "uCamera"), u(p, "uFog")};
+    }
     g.skyInverse = u(g.skyProgram, "uInverseViewProjection");
     g.skyCamera = u(g.skyProgram, "uCamera");
     g.skyTop = u(g.skyProgram, "uTop");
@@ -279,7 +304,7 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(5, buffers);
     GLuint vaos[3] = {g.vao, g.emptyVao, g.vao2D};
     glDeleteVertexArrays(3, vaos);
-    glDeleteProgram(g.meshProgram);
+    for (const Impl::MeshProgram& p : g.meshPrograms) glDeleteProgram(p.id);
     glDeleteProgram(g.skyProgram);
     glDeleteProgram(g.program2D);
 }
@@ -414,20 +439,21 @@ void GlBackend::Impl::Draw3D(const RenderFrame& f) {
         if (!skyDrawn) DrawSky(f);
         return;
     }
-    const auto useMeshProgram = [this] {
-        glUseProgram(meshProgram);
+    const MeshProgram& program = meshPrograms[f.fog && f.fogDensity > 0 ? 1 : 0];
+    const auto useMeshProgram = [this, &program] {
+        glUseProgram(program.id);
         glBindVertexArray(vao);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     };
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(meshUniforms.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
-    glUniform1i(meshUniforms.texture, 0);
-    glUniform3fv(meshUniforms.lightDirection, 1, &f.lightDirection.x);
-    glUniform3fv(meshUniforms.lightColor, 1, &f.lightColor.x);
-    glUniform3fv(meshUniforms.ambient, 1, &f.ambient.x);
-    glUniform3fv(meshUniforms.camera, 1, &f.cameraPosition.x);
-    glUniform4f(meshUniforms.fog, f.fogColor.r, f.fogColor.g, f.fogColor.b, f.fog ? f.fogDensity : 0.0f);
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+    glUniform1i(program.texture, 0);
+    glUniform3fv(program.lightDirection, 1, &f.lightDirection.x);
+    glUniform3fv(program.lightColor, 1, &f.lightColor.x);
+    glUniform3fv(program.ambient, 1, &f.ambient.x);
+    glUniform3fv(program.camera, 1, &f.cameraPosition.x);
+    glUniform4f(program.fog, f.fogColor.r, f.fogColor.g, f.fogColor.b, f.fogDensity);
     glActiveTexture(GL_TEXTURE0);
 
     glBindVertexArray(vao);
@@ -468,7 +494,7 @@ void GlBackend::Impl::Draw3D(const RenderFrame& f) {
             glDisable(GL_CULL_FACE);
         }
         const int wantLit = k.shader == ShaderKind::Lit ? 1 : 0;
-        if (wantLit != lit) glUniform1i(meshUniforms.lit, lit = wantLit);
+        if (wantLit != lit) glUniform1i(program.lit, lit = wantLit);
         glBindTexture(GL_TEXTURE_2D, TextureFor(k.texture));
 
         std::uint32_t firstIndex = b.firstIndex, indexCount = b.indexCount;

@@ -139,8 +139,7 @@ void FrameBuilder::AddMesh(const std::shared_ptr<const Mesh>& mesh, int subMesh,
     p.instance.flash = {material.flashColor.r, material.flashColor.g, material.flashColor.b, material.flashAmount};
     p.instance.uvTransform = options.overrideUv ? options.uvTransform
                                                 : Vector4{material.mainTextureScale, material.mainTextureOffset};
-    if (p.key.blend != BlendMode::Opaque)
-        p.distance = glm::distance(cameraPosition_, Vector3(model[3]));
+    p.distance = glm::distance(cameraPosition_, Vector3(model[3]));
     pending_.push_back(std::move(p));
 }
 
@@ -168,7 +167,11 @@ void FrameBuilder::Finish() {
     std::iota(order_.begin(), order_.end(), 0u);
     // Opaque draws group by state so equal ones become one instanced call;
     // blended ones keep back-to-front order and merge only when neighbours match.
-    auto less = [this](std::uint32_t ia, std::uint32_t ib) {
+    auto group = [](const Pending& p) {
+        return std::tuple(static_cast<int>(p.key.shader), p.key.texture.get(), p.key.mesh.get(), p.key.subMesh,
+                          p.key.cullBack, p.firstIndex);
+    };
+    auto less = [this, &group](std::uint32_t ia, std::uint32_t ib) {
         const Pending& a = pending_[ia];
         const Pending& b = pending_[ib];
         const bool blendedA = a.key.blend != BlendMode::Opaque, blendedB = b.key.blend != BlendMode::Opaque;
@@ -178,14 +181,34 @@ void FrameBuilder::Finish() {
             if (a.distance != b.distance) return a.distance > b.distance;
             return ia < ib;
         }
-        auto rank = [](const Pending& p) {
-            return std::tuple(static_cast<int>(p.key.shader), p.key.texture.get(), p.key.mesh.get(), p.key.subMesh,
-                              p.key.cullBack, p.firstIndex);
-        };
-        const auto ra = rank(a), rb = rank(b);
-        return ra != rb ? ra < rb : ia < ib;
+        const auto ga = group(a), gb = group(b);
+        if (ga != gb) return ga < gb;
+        return a.distance != b.distance ? a.distance < b.distance : ia < ib;
     };
     std::sort(order_.begin(), order_.end(), less);
+    // Then the opaque groups go nearest first (by their nearest draw), their
+    // draws already front to back, so that the depth test rejects hidden pixels
+    // before they are shaded.
+    for (std::size_t k = 0; k < order_.size();) {
+        const Pending& first = pending_[order_[k]];
+        std::size_t end = k + 1;
+        if (first.key.blend == BlendMode::Opaque) {
+            while (end < order_.size() && pending_[order_[end]].key.blend == BlendMode::Opaque &&
+                   pending_[order_[end]].key.queue == first.key.queue && group(pending_[order_[end]]) == group(first))
+                ++end;
+        }
+        for (std::size_t i = k; i < end; ++i) pending_[order_[i]].nearest = first.distance;
+        k = end;
+    }
+    std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
+        const Pending& a = pending_[ia];
+        const Pending& b = pending_[ib];
+        auto place = [](const Pending& p) {
+            const bool blended = p.key.blend != BlendMode::Opaque;
+            return std::tuple(p.key.queue, blended, blended ? 0.0f : p.nearest);
+        };
+        return place(a) < place(b);
+    });
 
     for (std::size_t k = 0; k < order_.size();) {
         Pending& p = pending_[order_[k]];

@@ -88,7 +88,7 @@ struct RenderFrame {
     Color fogColor;
     float fogDensity = 0;
 
-    std::vector<DrawBatch> batches;  ///< in drawing order: opaque first, then blended back to front
+    std::vector<DrawBatch> batches;  ///< in drawing order: opaque nearest first, then blended back to front
     std::vector<InstanceData> instances;
     std::vector<MeshVertex> dynamicVertices;
     std::vector<std::uint32_t> dynamicIndices;
@@ -174,7 +174,8 @@ private:
         DrawKey key;
         InstanceData instance;
         std::uint32_t firstIndex = 0, indexCount = 0;
-        float distance = 0;
+        float distance = 0;  ///< from the camera to the draw's origin (or sort point)
+        float nearest = 0;   ///< opaque: the distance of the nearest draw of its group
     };
     DrawKey KeyFor(const Material& material, bool doubleSided) const;
     void Place(Pending& p);
