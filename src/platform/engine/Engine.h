@@ -30,7 +30,7 @@ struct EngineOptions {
     int width = 540;                   ///< window (or headless frame) size in pixels
     int height = 960;
     std::uint32_t seed = 0;
-    /// Threads that help the main one solve physics islands; negative: from the cores.
+    /// Threads that help the main one through a physics step's contact tests and islands; negative: from the cores.
     int physicsWorkers = -1;
     /// The game's Register*Types functions, run after the engine's own.
     std::vector<ComponentRegistry::RegisterFunction> registerGame;

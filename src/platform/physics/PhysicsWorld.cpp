@@ -9,7 +9,6 @@
 #include "platform/physics/IslandSolver.h"
 #include "platform/physics/RigidBody.h"
 
-
 #include <algorithm>
 #include <cstdint>
 #include <utility>
