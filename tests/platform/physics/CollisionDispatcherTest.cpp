@@ -1,8 +1,9 @@
 // The narrow phase spread over threads gives Bullet's own contacts bit for bit:
 // the same pile stepped by Bullet's dispatcher and by ours (pairs taken in a
-// shuffled order, or on real threads) ends with the same transforms and velocities.
+// shuffled order, or on the step threads) ends with the same transforms and velocities.
 
 #include "platform/physics/CollisionDispatcher.h"
+#include "platform/physics/WorkerPool.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -13,7 +14,6 @@
 #include <memory>
 #include <numeric>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace tethrix::testing {
@@ -136,14 +136,9 @@ TEST(CollisionDispatcherTest, PairsTakenInAnyOrderGiveBulletsOwnContacts) {
 TEST(CollisionDispatcherTest, PairsOnThreadsGiveBulletsOwnContacts) {
     Pile bullet(false);
     Pile ours(true);
-    ours.our->SetParallelFor([](int count, const std::function<void(int)>& body) {
-        constexpr int kThreads = 4;
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back([&, t] {
-                for (int i = t; i < count; i += kThreads) body(i);
-            });
-        for (std::thread& thread : threads) thread.join();
+    platform::WorkerPool pool(3);  // none on a build without threads: then it checks the pool's inline run
+    ours.our->SetParallelFor([&pool](int count, const std::function<void(int)>& body) {
+        pool.Run(count, [&](int index, int) { body(index); });
     });
     bullet.Step(150);
     ours.Step(150);
