@@ -95,7 +95,6 @@ private:
     std::vector<std::pair<btCollisionObject*, int>> marked_;  ///< with their companion ids before
     std::vector<int> rootTask_, batchTask_, taskWeight_;
     std::vector<int> taskStart_, taskFill_, taskBatches_, taskOrder_;
-
 };
 
 }  // namespace tethrix::platform::bullet
