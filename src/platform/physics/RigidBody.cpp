@@ -367,6 +367,11 @@ void RigidBody::WakeUp() {
 
 bool RigidBody::IsSleeping() const { return body_ && inWorld_ && !applied_.isKinematic && !body_->isActive(); }
 
+bool RigidBody::IsStirred() const {
+    return body_ && inWorld_ && !applied_.isKinematic && body_->isActive() &&
+           body_->getActivationState() != WANTS_DEACTIVATION;
+}
+
 btRigidBody* RigidBody::NativeBody() {
     Prepare();
     return body_.get();

@@ -75,7 +75,12 @@ public:
 
     void Sleep();
     void WakeUp();
+    /// Not simulated until something wakes it.
     bool IsSleeping() const;
+    /// Woken (by WakeUp, a force, a joint) or moving too fast to sleep. A
+    /// sleeping body that an awake one merely touches is simulated again, so it
+    /// no longer sleeps, but it is not stirred until it starts to move.
+    bool IsStirred() const;
 
     /// For other engine layers (ragdolls, joints): the Bullet body, built on
     /// demand; null without a physics world. Game code never calls this. The

@@ -246,7 +246,12 @@ void Puppet::OnPhysicsStep() {
     }
     if (resting_) {
         // Joined muscles share one island, so Bullet wakes them all together.
-        if (!AnyMuscleAwake()) return;
+        // A live puppet must drive and pin as soon as it is simulated at all; a
+        // limp one holds nothing, so a mere touch (another ragdoll still
+        // settling against it) leaves it at rest until a muscle moves. Else two
+        // ragdolls lying on each other wake each other for ever, each rest of
+        // one stirring the other.
+        if (!(alive_ ? AnyMuscleAwake() : AnyMuscleStirred())) return;
         WakeAll();
     }
     ApplyStrength();
@@ -356,6 +361,12 @@ void Puppet::WakeAll() {
 bool Puppet::AnyMuscleAwake() const {
     for (const Muscle& m : muscles)
         if (const RigidBody* body = m.rigidbody.Get(); body && !body->IsSleeping()) return true;
+    return false;
+}
+
+bool Puppet::AnyMuscleStirred() const {
+    for (const Muscle& m : muscles)
+        if (const RigidBody* body = m.rigidbody.Get(); body && body->IsStirred()) return true;
     return false;
 }
 

@@ -90,7 +90,8 @@ public:
     /// Puts the puppet to rest where it stands until it is needed: its muscles
     /// sleep and nothing drives them, so it costs the physics next to nothing.
     /// Whatever wakes one muscle (a touch, a force, SetAlive, SetLimp, Sever)
-    /// wakes the whole puppet, which drives again from the next step.
+    /// wakes the whole puppet, which drives again from the next step. A limp
+    /// puppet wakes only once a touch stirs a muscle (RigidBody::IsStirred).
     void Rest();
     bool IsResting() const { return resting_; }
 
@@ -129,6 +130,7 @@ private:
     void EndGrace(Link& link);
     void WakeAll();
     bool AnyMuscleAwake() const;
+    bool AnyMuscleStirred() const;
     /// Counts how long a limp puppet has lain still; rests it once settled.
     void Settle(float dt);
     /// The bones show sleeping muscles: the animator stops until a muscle wakes.

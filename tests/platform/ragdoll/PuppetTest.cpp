@@ -189,6 +189,27 @@ TEST_F(PuppetTest, ALimpPuppetThatHasLainStillForASecondRestsAndItsAnimatorPause
     EXPECT_TRUE(animator->Enabled());
 }
 
+TEST_F(PuppetTest, TwoLimpPuppetsLyingOnEachOtherBothRestAndStayAtRest) {
+    // The second falls across the first. Each rests when it has lain still
+    // for a second; one that rests must not wake the other by its touch alone.
+    Puppet* other = BuildHumanoidPuppet(world, {0.45f, 0, 0.1f}, AngleAxis(-35, vec::Up)).puppet;
+    StepSeconds(0.2f);
+    puppet->SetLimp();
+    StepSeconds(0.4f);
+    other->SetLimp();
+    StepSeconds(12.0f);
+    for (int second = 0; second < 4; ++second) {
+        ASSERT_TRUE(puppet->IsResting() && other->IsResting()) << "second " << second;
+        EXPECT_EQ(SleepingMuscles(*puppet) + SleepingMuscles(*other), 2 * kHumanoidMuscleCount);
+        StepSeconds(1.0f);
+    }
+
+    // A push still wakes the one pushed.
+    other->GetMuscle(kSpine).rigidbody->AddForce({0, 3, 0}, ForceMode::VelocityChange);
+    StepSeconds(0.05f);
+    EXPECT_FALSE(other->IsResting());
+}
+
 struct Pose {
     const char* bone;       ///< path below the skeleton
     Vector3 degrees;        ///< the bone's turn, local Euler angles
