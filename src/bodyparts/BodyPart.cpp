@@ -7,6 +7,12 @@
 
 namespace tethrix {
 
+namespace {
+// A pull that has not brought the part this much closer (units) in this long has stalled.
+constexpr float kStallDistance = 0.05f;
+constexpr float kStallSeconds = 1.5f;
+}  // namespace
+
 void BodyPart::OnCreate() {
     actor = GetComponentInParent<Actor>();
     rigidbody = GetComponent<platform::RigidBody>();
@@ -54,16 +60,27 @@ void BodyPart::StartMagnetic(const MagneticData&) { FxPresenter::Instance().Spaw
 
 platform::FrameTask BodyPart::MagneticLoop(MagneticData magneticData) {
     StartMagnetic(magneticData);
+    float closest = platform::kInfinity;
+    float stalledFor = 0;
     while (true) {
         const platform::Transform* to = magneticData.to();
         if (!rigidbody) co_return;
         // A target destroyed or deactivated under the pull (a helicopter that broke
         // apart) ends it as an arrival would: a dragged enemy must not stay limp for
-        // good, or its wave could never finish.
+        // good, or its wave could never finish. So does a pull meant to end on
+        // arrival that gets no closer, the part caught on a ledge or a wall.
         const bool targetGone = !to || !to->Object().ActiveInHierarchy();
+        const float distance = targetGone ? 0.0f : platform::Distance(HookPoint(), to->Position());
+        if (distance < closest - kStallDistance) {
+            closest = distance;
+            stalledFor = 0;
+        } else {
+            stalledFor += GetWorld().GetClock().deltaTime;
+        }
+        const bool stalled = ropeDistance >= 0 && stalledFor >= kStallSeconds;
         if (!targetGone)
             rigidbody->SetVelocity(platform::Normalize(to->Position() - rigidbody->Position()) * magneticForce);
-        if (targetGone || platform::Distance(HookPoint(), to->Position()) < ropeDistance) {
+        if (targetGone || stalled || distance < ropeDistance) {
             HideRope(magneticData);
             EndMagnetic();
             co_return;

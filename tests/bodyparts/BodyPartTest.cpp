@@ -139,6 +139,20 @@ TEST_F(BodyPartTest, APullGivenANegativeRopeDistanceNeverEndsByDistance) {
     EXPECT_LT(platform::Distance(Body(kHips)->Position(), wall.Position()), 1.5f) << "held at the point";
 }
 
+TEST_F(BodyPartTest, APullCaughtOnAWallEndsWhereItStallsAndTheEnemyStandsUp) {
+    MakeStandardEnemy(200);
+    platform::Transform& point = MakeTarget({0, 1, 12});
+    // A wall across the way, taller and wider than the enemy: it can get no closer.
+    MakeBox("Barrier", {0, 1.5f, 4}, {6, 3, 0.4f}, 0);
+    RopeView* view = MakeView(point);
+    Hook(*hipPart);
+    hipPart->Magnetic(DataTo(point, nullptr, view));
+    ASSERT_TRUE(StepUntil([&] { return !view->Enabled(); }, 6.0f)) << "the pull never gave up";
+    EXPECT_LT(Body(kHips)->Position().z, 4.0f) << "it stalled at the wall";
+    EXPECT_FLOAT_EQ(actor->Health(), 100) << "hurt once, as on arrival";
+    EXPECT_TRUE(humanoid.puppet->IsAlive()) << "the enemy is not left limp for good";
+}
+
 TEST_F(BodyPartTest, APullWhoseTargetIsDestroyedEndsThereAsAnArrivalWould) {
     MakeStandardEnemy(200);
     platform::Transform& point = MakeTarget({0, 1, 12});

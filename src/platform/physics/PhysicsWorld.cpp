@@ -403,7 +403,56 @@ void PhysicsWorld::RegisterJoint(ConfigurableJoint* joint) { impl_->joints.push_
 void PhysicsWorld::UnregisterJoint(ConfigurableJoint* joint) { std::erase(impl_->joints, joint); }
 
 void PhysicsWorld::AddConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) {
+    // A joint pulls on its bodies: a carried one is let go.
+    for (btRigidBody* end : {&constraint->getRigidBodyA(), &constraint->getRigidBodyB()})
+        if (RigidBody* body = BodyOf(end)) body->LetGo();
     impl_->constraints.push_back({constraint, disableCollisionsBetweenLinkedBodies, false});
+}
+
+bool PhysicsWorld::JoinedToOthers(const std::vector<RigidBody*>& bodies) const {
+    auto among = [&bodies](const btRigidBody& end) {
+        const RigidBody* body = BodyOf(&end);
+        return body && std::find(bodies.begin(), bodies.end(), body) != bodies.end();
+    };
+    return std::any_of(impl_->constraints.begin(), impl_->constraints.end(), [&among](const Impl::ConstraintEntry& e) {
+        return among(e.constraint->getRigidBodyA()) != among(e.constraint->getRigidBodyB());
+    });
+}
+
+bool PhysicsWorld::FreeBodyIn(const Bounds& box, const std::vector<RigidBody*>& bodies,
+                              const std::function<bool(RigidBody&)>& counts) {
+    Sync();
+    struct Finder : btBroadphaseAabbCallback {
+        const std::vector<RigidBody*>& bodies;
+        const std::function<bool(RigidBody&)>& counts;
+        bool found = false;
+        Finder(const std::vector<RigidBody*>& b, const std::function<bool(RigidBody&)>& c) : bodies(b), counts(c) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            RigidBody* other = BodyOf(object);
+            if (!other || object->isStaticOrKinematicObject() || !object->isActive() || !object->hasContactResponse())
+                return true;
+            if (std::find(bodies.begin(), bodies.end(), other) != bodies.end()) return true;
+            for (const RigidBody* body : bodies) {
+                const btBroadphaseProxy* own = body->body_ ? body->body_->getBroadphaseHandle() : nullptr;
+                if (own && (own->m_collisionFilterGroup & proxy->m_collisionFilterMask) &&
+                    (proxy->m_collisionFilterGroup & own->m_collisionFilterMask)) {
+                    found = counts(*other);
+                    return !found;
+                }
+            }
+            return true;
+        }
+    } finder(bodies, counts);
+    impl_->world.getBroadphase()->aabbTest(ToBt(box.min), ToBt(box.max), finder);
+    return finder.found;
+}
+
+Bounds PhysicsWorld::BoundsOf(RigidBody& body) {
+    const btRigidBody* rb = body.NativeBody();
+    if (!rb || !rb->getBroadphaseHandle()) return {body.Position(), body.Position()};
+    const btBroadphaseProxy* proxy = rb->getBroadphaseHandle();
+    return {FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax)};
 }
 
 void PhysicsWorld::RemoveConstraint(btTypedConstraint* constraint) {
@@ -510,7 +559,7 @@ void PhysicsWorld::PushTransforms(float dt) {
         Vector3 pos = b->hasMovePosition_ ? b->movePosition_ : FromBt(pose.getOrigin()) - FromBt(pose.getRotation()) * b->comLocal_;
         btTransform target = ToBt(pos + rot * b->comLocal_, rot);
         rb->setWorldTransform(target);
-        if (b->applied_.isKinematic) {
+        if (b->MovedByCode()) {
             // The step derives the kinematic velocity from the last pose to this one.
             btVector3 lin, ang;
             btTransformUtil::calculateVelocity(rb->getInterpolationWorldTransform(), target, dt, lin, ang);
@@ -536,7 +585,7 @@ void PhysicsWorld::WriteBack() {
     // a resting child whose moving parent dragged its transform gets its own pose back.
     for (RigidBody* b : impl_->bodies) {
         const btRigidBody* rb = b->body_.get();
-        bool moved = b->applied_.isKinematic ? (b->hasMovePosition_ || b->hasMoveRotation_) : rb->isActive();
+        bool moved = b->MovedByCode() ? (b->hasMovePosition_ || b->hasMoveRotation_) : rb->isActive();
         b->hasMovePosition_ = b->hasMoveRotation_ = false;
         Transform& t = b->GetTransform();
         if (!moved && t.Version() == b->syncedVersion_) continue;

@@ -16,6 +16,7 @@
 #include "platform/scene/World.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,15 @@ public:
     void AddConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies);
     /// Takes a constraint out at once (it is never called during a step).
     void RemoveConstraint(btTypedConstraint* constraint);
+    /// Whether a constraint joins one of `bodies` to a body not among them.
+    bool JoinedToOthers(const std::vector<RigidBody*>& bodies) const;
+    /// Whether a body not among `bodies` that is awake and simulated (neither
+    /// kinematic nor carried) overlaps the box on a layer that can touch one of
+    /// them, and `counts` says it matters.
+    bool FreeBodyIn(const Bounds& box, const std::vector<RigidBody*>& bodies,
+                    const std::function<bool(RigidBody&)>& counts);
+    /// The box around the body's shapes, as the broadphase has it.
+    static Bounds BoundsOf(RigidBody& body);
 
     /// The collider behind a Bullet object (and compound child index, -1 when
     /// unknown); null for objects the physics layer did not make.

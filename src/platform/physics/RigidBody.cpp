@@ -83,11 +83,43 @@ bool RigidBody::Prepare() {
     return body_ != nullptr;
 }
 
-bool RigidBody::CanMove() const { return body_ && inWorld_ && !applied_.isKinematic; }
+bool RigidBody::CanMove() const { return body_ && inWorld_ && !MovedByCode(); }
+
+bool RigidBody::Movable() {
+    if (carried_) LetGo();
+    return CanMove();
+}
+
+void RigidBody::Carry() {
+    if (!Prepare() || !CanMove()) return;
+    carried_ = true;
+    // Mass 0 marks a body static in Bullet; kinematic is what it is now.
+    body_->setMassProps(0, btVector3(0, 0, 0));
+    body_->setCollisionFlags((body_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+    body_->updateInertiaTensor();
+    body_->forceActivationState(DISABLE_DEACTIVATION);
+    body_->setCcdMotionThreshold(0);
+    // Its first move's velocity is measured from where it is now.
+    body_->setInterpolationWorldTransform(body_->getWorldTransform());
+}
+
+void RigidBody::LetGo() {
+    if (!carried_) return;
+    carried_ = false;
+    // The velocity Bullet measured over the last move carries on.
+    body_->setMassProps(std::max(applied_.mass, 1e-4f), ToBt(localInertia_));
+    body_->setCollisionFlags(body_->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body_->updateInertiaTensor();
+    body_->forceActivationState(ACTIVE_TAG);
+    body_->setDeactivationTime(0);
+    body_->setCcdMotionThreshold(ccdThreshold_);
+}
 
 void RigidBody::Rebuild() {
     if (!physics_) return;
     if (inWorld_) physics_->RemoveBody(this);
+    carried_ = false;
 
     const Transform& self = GetTransform();
     const Quaternion selfRot = self.Rotation();
@@ -166,6 +198,7 @@ void RigidBody::Rebuild() {
         else
             root->calculateLocalInertia(m, inertia);
     }
+    localInertia_ = FromBt(inertia);
     if (!body_) {
         btRigidBody::btRigidBodyConstructionInfo info(m, nullptr, root, inertia);
         body_ = std::make_unique<btRigidBody>(info);
@@ -216,6 +249,7 @@ void RigidBody::Rebuild() {
     } else {
         body_->setCcdMotionThreshold(0);
     }
+    ccdThreshold_ = body_->getCcdMotionThreshold();
 
     stale_ = false;
     PlaceBody();
@@ -230,7 +264,7 @@ void RigidBody::PlaceBody() {
     body_->setInterpolationWorldTransform(pose);
     if (inWorld_) {
         physics_->RefreshBounds(body_.get());
-        if (!applied_.isKinematic) body_->activate(true);
+        if (!MovedByCode()) body_->activate(true);
     }
     syncedVersion_ = t.Version();
 }
@@ -242,8 +276,8 @@ void RigidBody::SetVelocity(const Vector3& velocity) {
         pendingVelocity_ = velocity;
         return;
     }
+    if (Movable()) body_->activate(true);
     body_->setLinearVelocity(ToBt(velocity));
-    if (CanMove()) body_->activate(true);
 }
 
 Vector3 RigidBody::AngularVelocity() const {
@@ -255,8 +289,8 @@ void RigidBody::SetAngularVelocity(const Vector3& radiansPerSecond) {
         pendingAngularVelocity_ = radiansPerSecond;
         return;
     }
+    if (Movable()) body_->activate(true);
     body_->setAngularVelocity(ToBt(radiansPerSecond));
-    if (CanMove()) body_->activate(true);
 }
 
 Vector3 RigidBody::GetPointVelocity(const Vector3& worldPoint) const {
@@ -289,7 +323,7 @@ Vector3 RigidBody::WorldCenterOfMass() const {
 }
 
 void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
-    if (!Prepare() || !CanMove()) return;
+    if (!Prepare() || !Movable()) return;
     btVector3 f = ToBt(force);
     const float m = 1.0f / body_->getInvMass();
     switch (mode) {
@@ -302,7 +336,7 @@ void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
-    if (!Prepare() || !CanMove()) return;
+    if (!Prepare() || !Movable()) return;
     btVector3 f = ToBt(force);
     btVector3 rel = ToBt(worldPoint) - body_->getCenterOfMassPosition();
     const float m = 1.0f / body_->getInvMass();
@@ -316,7 +350,7 @@ void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
 }
 
 void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (!Prepare() || !CanMove()) return;
+    if (!Prepare() || !Movable()) return;
     btVector3 t = ToBt(torque);
     switch (mode) {
         case ForceMode::Force: body_->applyTorque(t); break;
@@ -329,7 +363,7 @@ void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
 
 void RigidBody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (!Prepare() || !CanMove()) return;
+    if (!Prepare() || !Movable()) return;
     btVector3 lo, hi;
     body_->getCollisionShape()->getAabb(body_->getWorldTransform(), lo, hi);
     const platform::Bounds box{FromBt(lo), FromBt(hi)};
@@ -355,20 +389,20 @@ void RigidBody::MoveRotation(const Quaternion& rotation) {
 }
 
 void RigidBody::Sleep() {
-    if (!Prepare() || !CanMove()) return;
+    if (!Prepare() || !Movable()) return;
     body_->setLinearVelocity(btVector3(0, 0, 0));
     body_->setAngularVelocity(btVector3(0, 0, 0));
     body_->setActivationState(ISLAND_SLEEPING);
 }
 
 void RigidBody::WakeUp() {
-    if (Prepare() && CanMove()) body_->activate(true);
+    if (Prepare() && Movable()) body_->activate(true);
 }
 
-bool RigidBody::IsSleeping() const { return body_ && inWorld_ && !applied_.isKinematic && !body_->isActive(); }
+bool RigidBody::IsSleeping() const { return body_ && inWorld_ && !MovedByCode() && !body_->isActive(); }
 
 bool RigidBody::IsStirred() const {
-    return body_ && inWorld_ && !applied_.isKinematic && body_->isActive() &&
+    return body_ && inWorld_ && !MovedByCode() && body_->isActive() &&
            body_->getActivationState() != WANTS_DEACTIVATION;
 }
 

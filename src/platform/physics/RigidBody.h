@@ -82,6 +82,15 @@ public:
     /// no longer sleeps, but it is not stirred until it starts to move.
     bool IsStirred() const;
 
+    /// For the ragdoll layer: a carried body is kinematic for the time being,
+    /// moved only by MovePosition and MoveRotation, while its fields, contacts
+    /// and collision events stay as they are. Anything else that would move it
+    /// (a force, a velocity, WakeUp, Sleep, a joint added on it, a rebuild)
+    /// lets it go first, with the velocity of its last move.
+    void Carry();
+    void LetGo();
+    bool IsCarried() const { return carried_; }
+
     /// For other engine layers (ragdolls, joints): the Bullet body, built on
     /// demand; null without a physics world. Game code never calls this. The
     /// pointer stays the same for the component's life, but a rebuild (after a
@@ -114,6 +123,10 @@ private:
     /// Puts the body where its transform is, with no velocity from the jump.
     void PlaceBody();
     bool CanMove() const;
+    /// Lets a carried body go; then whether code may move the body.
+    bool Movable();
+    /// Kinematic, by its field or carried.
+    bool MovedByCode() const { return applied_.isKinematic || carried_; }
 
     PhysicsWorld* physics_ = nullptr;
     std::unique_ptr<btRigidBody> body_;
@@ -123,6 +136,8 @@ private:
     std::vector<Collider*> shapeColliders_;  ///< child index of the built shape -> collider
     Settings applied_;
     Vector3 comLocal_{0, 0, 0};
+    Vector3 localInertia_{0, 0, 0};  ///< of the built mass, for letting a carried body go
+    float ccdThreshold_ = 0;
     Vector3 pendingVelocity_{0, 0, 0};
     Vector3 pendingAngularVelocity_{0, 0, 0};
     Vector3 preStepVelocity_{0, 0, 0};
@@ -135,6 +150,7 @@ private:
     bool stale_ = true;  ///< colliders changed: the shape and mass need rebuilding
     bool inWorld_ = false;
     bool rootIsConvex_ = false;
+    bool carried_ = false;
 };
 
 }  // namespace tethrix::platform

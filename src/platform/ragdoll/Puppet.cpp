@@ -28,6 +28,16 @@ Vector3 RotationVector(const Quaternion& from, const Quaternion& to) {
 }
 
 constexpr int kAngular = 3;  // 6-DoF axes 3..5 are the angular ones
+// Carrying a live puppet: how long it must have been undisturbed and how near
+// every muscle must be to its bone (units) before it is carried; how far around
+// its muscles a free body disturbs it (units: a thrown crate covers less than
+// this in a step); and how fast a muscle of another live puppet must move to
+// disturb it (units/s), so that puppets walking side by side do not keep each
+// other simulated.
+constexpr float kCarryAfterSeconds = 0.25f;
+constexpr float kCarryDistance = 0.1f;
+constexpr float kDisturbMargin = 1.0f;
+constexpr float kDisturbSpeed = 3.0f;
 // A servo whose target sits exactly on a limit does not drive at all (the
 // joint sees an empty range to move in), so targets stay this far inside, radians.
 constexpr float kInsideLimit = 0.02f;
@@ -66,6 +76,7 @@ void Puppet::OnEnable() { AnimationSystem::Of(GetWorld()).AddListener(this); }
 
 void Puppet::OnDisable() {
     if (auto* system = GetWorld().GetSubsystem<AnimationSystem>()) system->RemoveListener(this);
+    LetGoAll();
     // The bones keep showing the ragdoll where it was; the animator runs again.
     mapped_ = false;
     if (still_) Resume();
@@ -259,8 +270,78 @@ void Puppet::OnPhysicsStep() {
         Settle(dt);
         return;
     }
+    if (CarryWhileUndisturbed(dt)) return;
     for (std::size_t i = 1; i < muscles.size(); ++i) Drive(i);
     if (pinWeight > 0) Pin(dt);
+}
+
+bool Puppet::CarryWhileUndisturbed(float dt) {
+    if (!Undisturbed()) {
+        LetGoAll();
+        undisturbedFor_ = 0;
+        return false;
+    }
+    if (!carried_) {
+        // From simulated to carried without a jump: only once the muscles sit on their bones.
+        if (!OnItsBones()) {
+            undisturbedFor_ = 0;
+            return false;
+        }
+        if ((undisturbedFor_ += dt) < kCarryAfterSeconds) return false;
+        for (RigidBody* body : bodies_) body->Carry();
+        carried_ = true;
+    }
+    MoveToBones();
+    return true;
+}
+
+bool Puppet::Undisturbed() {
+    if (pinWeight < 1) return false;
+    bodies_.clear();
+    Bounds around;
+    for (std::size_t i = 0; i < muscles.size(); ++i) {
+        RigidBody* body = muscles[i].rigidbody.Get();
+        if (!body || links_[i].severed || (carried_ && !body->IsCarried())) return false;
+        const Bounds box = PhysicsWorld::BoundsOf(*body);
+        if (bodies_.empty())
+            around = box;
+        else
+            around.Encapsulate(box);
+        bodies_.push_back(body);
+    }
+    PhysicsWorld* physics = PhysicsWorld::Of(GetWorld());
+    if (!physics || physics->JoinedToOthers(bodies_)) return false;
+    around.min -= Vector3(kDisturbMargin);
+    around.max += Vector3(kDisturbMargin);
+    return !physics->FreeBodyIn(around, bodies_, [](RigidBody& other) {
+        const Puppet* puppet = other.GetComponentInParent<Puppet>();
+        return !puppet || !puppet->IsAlive() || Length(other.Velocity()) > kDisturbSpeed;
+    });
+}
+
+bool Puppet::OnItsBones() const {
+    for (std::size_t i = 0; i < muscles.size(); ++i) {
+        const Link& l = links_[i];
+        const Vector3 onBone = l.targetPosition + l.targetRotation * l.bodyInBonePosition;
+        if (Distance(muscles[i].rigidbody->Position(), onBone) > kCarryDistance) return false;
+    }
+    return true;
+}
+
+void Puppet::MoveToBones() {
+    for (std::size_t i = 0; i < muscles.size(); ++i) {
+        const Link& l = links_[i];
+        RigidBody& body = *muscles[i].rigidbody;
+        body.MovePosition(l.targetPosition + l.targetRotation * l.bodyInBonePosition);
+        body.MoveRotation(l.targetRotation * l.bodyInBoneRotation);
+    }
+}
+
+void Puppet::LetGoAll() {
+    if (!carried_) return;
+    carried_ = false;
+    for (const Muscle& m : muscles)
+        if (RigidBody* body = m.rigidbody.Get()) body->LetGo();
 }
 
 void Puppet::BeforeAnimation() {
@@ -309,6 +390,7 @@ void Puppet::Resume() {
 }
 
 void Puppet::SetLimp() {
+    LetGoAll();
     alive_ = false;
     if (built_) ApplyStrength();
     // A resting puppet falls where it stood.
@@ -316,6 +398,7 @@ void Puppet::SetLimp() {
 }
 
 void Puppet::SetAlive() {
+    LetGoAll();
     alive_ = true;
     if (built_) ApplyStrength();
     WakeAll();
@@ -324,6 +407,7 @@ void Puppet::SetAlive() {
 void Puppet::Rest() {
     if (!built_ && !failed_) Build();
     if (!built_) return;
+    LetGoAll();
     resting_ = true;
     settledFor_ = 0;
     for (const Muscle& m : muscles)
@@ -373,6 +457,7 @@ bool Puppet::AnyMuscleStirred() const {
 std::vector<int> Puppet::Sever(int muscleIndex) {
     if (!built_ && !failed_) Build();
     if (!built_ || muscleIndex <= 0 || muscleIndex >= MuscleCount() || links_[muscleIndex].severed) return {};
+    LetGoAll();
     const Muscle& m = muscles[muscleIndex];
     std::vector<int> went{muscleIndex};
     went.insert(went.end(), m.children.begin(), m.children.end());

@@ -83,6 +83,15 @@ public:
     float settleDistance = 0.03f;
 
     bool IsAlive() const { return alive_; }
+    /// A live puppet that nothing else can touch is carried by its animation:
+    /// its muscles are kinematic (RigidBody::Carry) and sit on their bones, so
+    /// its joints cost the solver nothing. It is simulated again, with the
+    /// velocities of its last moves, as soon as a free body (a crate, a limp
+    /// ragdoll, a live one moving fast) comes near, a joint of another takes a
+    /// muscle, a force or velocity reaches a muscle, the pin is eased, or it
+    /// goes limp, rests or loses a limb; it is carried again once it has been
+    /// undisturbed and on its bones for a moment.
+    bool IsCarried() const { return carried_; }
     /// Motors and pin let go; the joints keep their limits.
     void SetLimp();
     /// Motors and pin hold again and every part wakes up. Severed muscles stay limp.
@@ -133,6 +142,13 @@ private:
     bool AnyMuscleStirred() const;
     /// Counts how long a limp puppet has lain still; rests it once settled.
     void Settle(float dt);
+    /// Carries a live puppet while nothing disturbs it (see IsCarried); false
+    /// when it is simulated this step.
+    bool CarryWhileUndisturbed(float dt);
+    bool Undisturbed();
+    bool OnItsBones() const;
+    void MoveToBones();
+    void LetGoAll();
     /// The bones show sleeping muscles: the animator stops until a muscle wakes.
     void HoldStill();
     void Resume();
@@ -140,6 +156,9 @@ private:
     std::vector<Link> links_;  ///< parallel to muscles once built
     bool built_ = false;
     bool failed_ = false;
+    bool carried_ = false;
+    float undisturbedFor_ = 0;        ///< seconds a simulated live puppet has been undisturbed and on its bones
+    std::vector<RigidBody*> bodies_;  ///< the muscles' bodies, for the physics queries of the carry
     bool alive_ = true;
     bool resting_ = false;
     bool mapped_ = false;  ///< the bones show the muscles and must be put back before animating

@@ -210,6 +210,41 @@ TEST_F(PuppetTest, TwoLimpPuppetsLyingOnEachOtherBothRestAndStayAtRest) {
     EXPECT_FALSE(other->IsResting());
 }
 
+TEST_F(PuppetTest, ALivePuppetNothingTouchesIsCarriedOnItsBonesUntilSomethingComesNear) {
+    StepSeconds(1.0f);
+    ASSERT_TRUE(puppet->IsCarried()) << "standing undisturbed on its bones";
+    EXPECT_TRUE(puppet->GetMuscle(kHandLeft).rigidbody->IsCarried());
+    // Carried, each muscle sits exactly on its bone.
+    const Transform& hand = puppet->GetMuscle(kHandLeft).target->GetTransform();
+    EXPECT_LT(Distance(hand.Position(), At(kHandLeft)), 0.15f);
+    EXPECT_NEAR(At(kHips).y, kStandingHips, 0.06f);
+
+    // A box falling towards the head: the puppet is simulated before it lands, and the box knocks it.
+    SceneObject* crate = MakeBox("Crate", At(kHead) + Vector3{0, 2.5f, 0}, {0.3f, 0.3f, 0.3f}, 2);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(puppet->IsCarried());
+    EXPECT_FALSE(puppet->GetMuscle(kHead).rigidbody->IsCarried());
+
+    // Left alone again (a crate lying against it would keep it simulated), it
+    // stands and is carried once more; a push lets it go at once.
+    world.DestroyImmediate(crate);
+    StepSeconds(4.0f);
+    ASSERT_TRUE(puppet->IsCarried());
+    puppet->GetMuscle(kSpine).rigidbody->AddForce({0, 0, 4}, ForceMode::VelocityChange);
+    EXPECT_FALSE(puppet->GetMuscle(kSpine).rigidbody->IsCarried()) << "the force reaches a simulated body";
+    StepSeconds(0.02f);
+    EXPECT_FALSE(puppet->IsCarried());
+    EXPECT_GT(puppet->GetMuscle(kSpine).rigidbody->Velocity().z, 1.0f);
+
+    // Going limp lets it go and it falls.
+    StepSeconds(4.0f);
+    ASSERT_TRUE(puppet->IsCarried());
+    puppet->SetLimp();
+    EXPECT_FALSE(puppet->IsCarried());
+    StepSeconds(2.0f);
+    EXPECT_LT(At(kHead).y, 0.6f);
+}
+
 struct Pose {
     const char* bone;       ///< path below the skeleton
     Vector3 degrees;        ///< the bone's turn, local Euler angles
