@@ -403,6 +403,7 @@ void PhysicsWorld::RegisterJoint(ConfigurableJoint* joint) { impl_->joints.push_
 void PhysicsWorld::UnregisterJoint(ConfigurableJoint* joint) { std::erase(impl_->joints, joint); }
 
 void PhysicsWorld::AddConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) {
+    ++constraintsVersion_;
     // A joint pulls on its bodies: a carried one is let go.
     for (btRigidBody* end : {&constraint->getRigidBodyA(), &constraint->getRigidBodyB()})
         if (RigidBody* body = BodyOf(end)) body->LetGo();
@@ -421,27 +422,27 @@ bool PhysicsWorld::JoinedToOthers(const std::vector<RigidBody*>& bodies) const {
 
 bool PhysicsWorld::FreeBodyIn(const Bounds& box, const std::vector<RigidBody*>& bodies,
                               const std::function<bool(RigidBody&)>& counts) {
-    Sync();
     struct Finder : btBroadphaseAabbCallback {
         const std::vector<RigidBody*>& bodies;
         const std::function<bool(RigidBody&)>& counts;
         bool found = false;
         Finder(const std::vector<RigidBody*>& b, const std::function<bool(RigidBody&)>& c) : bodies(b), counts(c) {}
+        // Bullet's tree walk goes on whatever this returns.
         bool process(const btBroadphaseProxy* proxy) override {
+            if (found) return false;
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             RigidBody* other = BodyOf(object);
-            if (!other || object->isStaticOrKinematicObject() || !object->isActive() || !object->hasContactResponse())
-                return true;
+            if (!other || !other->IsStirred() || !object->hasContactResponse()) return true;
             if (std::find(bodies.begin(), bodies.end(), other) != bodies.end()) return true;
             for (const RigidBody* body : bodies) {
                 const btBroadphaseProxy* own = body->body_ ? body->body_->getBroadphaseHandle() : nullptr;
                 if (own && (own->m_collisionFilterGroup & proxy->m_collisionFilterMask) &&
                     (proxy->m_collisionFilterGroup & own->m_collisionFilterMask)) {
                     found = counts(*other);
-                    return !found;
+                    break;
                 }
             }
-            return true;
+            return !found;
         }
     } finder(bodies, counts);
     impl_->world.getBroadphase()->aabbTest(ToBt(box.min), ToBt(box.max), finder);
@@ -459,6 +460,7 @@ void PhysicsWorld::RemoveConstraint(btTypedConstraint* constraint) {
     auto it = std::find_if(impl_->constraints.begin(), impl_->constraints.end(),
                            [constraint](const Impl::ConstraintEntry& e) { return e.constraint == constraint; });
     if (it == impl_->constraints.end()) return;
+    ++constraintsVersion_;
     if (it->inWorld) impl_->world.removeConstraint(constraint);
     impl_->constraints.erase(it);
 }

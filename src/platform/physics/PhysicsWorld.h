@@ -84,9 +84,12 @@ public:
     void RemoveConstraint(btTypedConstraint* constraint);
     /// Whether a constraint joins one of `bodies` to a body not among them.
     bool JoinedToOthers(const std::vector<RigidBody*>& bodies) const;
-    /// Whether a body not among `bodies` that is awake and simulated (neither
-    /// kinematic nor carried) overlaps the box on a layer that can touch one of
-    /// them, and `counts` says it matters.
+    /// Changes whenever a constraint is added or removed.
+    std::uint64_t ConstraintsVersion() const { return constraintsVersion_; }
+    /// Whether a body not among `bodies` that is stirred (RigidBody::IsStirred:
+    /// neither kinematic, carried nor about to sleep) overlaps the box on a
+    /// layer that can touch one of them, and `counts` says it matters. The broadphase has the boxes of the
+    /// last sync: between steps, where the bodies ended the last one.
     bool FreeBodyIn(const Bounds& box, const std::vector<RigidBody*>& bodies,
                     const std::function<bool(RigidBody&)>& counts);
     /// The box around the body's shapes, as the broadphase has it.
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<Impl> impl_;
     LayerCollisionMatrix matrix_;
     std::uint64_t stepCount_ = 0;
+    std::uint64_t constraintsVersion_ = 0;
 };
 
 }  // namespace tethrix::platform

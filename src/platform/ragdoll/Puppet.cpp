@@ -31,13 +31,15 @@ constexpr int kAngular = 3;  // 6-DoF axes 3..5 are the angular ones
 // Carrying a live puppet: how long it must have been undisturbed and how near
 // every muscle must be to its bone (units) before it is carried; how far around
 // its muscles a free body disturbs it (units: a thrown crate covers less than
-// this in a step); and how fast a muscle of another live puppet must move to
-// disturb it (units/s), so that puppets walking side by side do not keep each
-// other simulated.
+// this in a step); and how fast that body must move to disturb it (units/s):
+// a crate at rest cannot strike it (walked into, it is pushed and moves), and
+// a muscle of another live puppet must move faster than walking limbs do, so
+// that puppets walking side by side do not keep each other simulated.
 constexpr float kCarryAfterSeconds = 0.25f;
 constexpr float kCarryDistance = 0.1f;
 constexpr float kDisturbMargin = 1.0f;
-constexpr float kDisturbSpeed = 3.0f;
+constexpr float kDisturbSpeed = 0.3f;
+constexpr float kLiveDisturbSpeed = 3.0f;
 // A servo whose target sits exactly on a limit does not drive at all (the
 // joint sees an empty range to move in), so targets stay this far inside, radians.
 constexpr float kInsideLimit = 0.02f;
@@ -310,12 +312,20 @@ bool Puppet::Undisturbed() {
         bodies_.push_back(body);
     }
     PhysicsWorld* physics = PhysicsWorld::Of(GetWorld());
-    if (!physics || physics->JoinedToOthers(bodies_)) return false;
+    if (!physics) return false;
+    // Joints come and go rarely: look again only when one did.
+    if (joinedCheckedAt_ != physics->ConstraintsVersion()) {
+        joinedCheckedAt_ = physics->ConstraintsVersion();
+        joinedToOthers_ = physics->JoinedToOthers(bodies_);
+    }
+    if (joinedToOthers_) return false;
     around.min -= Vector3(kDisturbMargin);
     around.max += Vector3(kDisturbMargin);
     return !physics->FreeBodyIn(around, bodies_, [](RigidBody& other) {
+        const float speed = Length(other.Velocity());
+        if (speed <= kDisturbSpeed) return false;
         const Puppet* puppet = other.GetComponentInParent<Puppet>();
-        return !puppet || !puppet->IsAlive() || Length(other.Velocity()) > kDisturbSpeed;
+        return !puppet || !puppet->IsAlive() || speed > kLiveDisturbSpeed;
     });
 }
 

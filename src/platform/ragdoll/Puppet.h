@@ -24,6 +24,7 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,8 +87,8 @@ public:
     /// A live puppet that nothing else can touch is carried by its animation:
     /// its muscles are kinematic (RigidBody::Carry) and sit on their bones, so
     /// its joints cost the solver nothing. It is simulated again, with the
-    /// velocities of its last moves, as soon as a free body (a crate, a limp
-    /// ragdoll, a live one moving fast) comes near, a joint of another takes a
+    /// velocities of its last moves, as soon as a moving free body (a crate, a
+    /// limp ragdoll, a live one moving fast) comes near, a joint of another takes a
     /// muscle, a force or velocity reaches a muscle, the pin is eased, or it
     /// goes limp, rests or loses a limb; it is carried again once it has been
     /// undisturbed and on its bones for a moment.
@@ -159,6 +160,8 @@ private:
     bool carried_ = false;
     float undisturbedFor_ = 0;        ///< seconds a simulated live puppet has been undisturbed and on its bones
     std::vector<RigidBody*> bodies_;  ///< the muscles' bodies, for the physics queries of the carry
+    std::uint64_t joinedCheckedAt_ = ~std::uint64_t{0};  ///< the constraints version joinedToOthers_ was found at
+    bool joinedToOthers_ = false;
     bool alive_ = true;
     bool resting_ = false;
     bool mapped_ = false;  ///< the bones show the muscles and must be put back before animating
