@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "player/Player.h"
 #include "player/ShootGun.h"
 #include "rope/Rope.h"
@@ -653,6 +654,8 @@ void Bot::Update() {
     // The ride on a caught boss throw, and the kill once the finish is reached, play themselves.
     if (player->IsDisableLink() || Riding(*player)) return;
 
+    // The search only looks: the world stays as it is until the tap is handled.
+    const platform::PhysicsWorld::QueryBatch queries(platform::PhysicsWorld::Of(world_));
     const Vector3 hand = player->AmmoHandPoint().Position();
     aimedThisSearch_.clear();
     const bool headNext = RopeController::IsHead();

@@ -512,7 +512,19 @@ void PhysicsWorld::ResolvePending() {
     impl_->RestoreConstraints();
 }
 
+PhysicsWorld::QueryBatch::QueryBatch(PhysicsWorld* physics) : physics_(physics) {
+    if (physics_ && physics_->queryBatches_++ == 0) physics_->batchSynced_ = false;
+}
+
+PhysicsWorld::QueryBatch::~QueryBatch() {
+    if (physics_) --physics_->queryBatches_;
+}
+
 void PhysicsWorld::Sync() {
+    if (queryBatches_ > 0) {
+        if (batchSynced_) return;
+        batchSynced_ = true;
+    }
     ResolvePending();
     impl_->scratchColliders.clear();
     for (Collider* c : impl_->statics) {

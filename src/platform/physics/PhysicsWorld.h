@@ -74,6 +74,20 @@ public:
     /// code into the simulation now (queries and body operations do this themselves).
     void Sync();
 
+    /// While one is open, queries sync once, at the first, rather than each
+    /// time: for a run of queries with nothing moved or changed between them
+    /// (the autoplay bot's aiming), which so finds just what each query would.
+    class QueryBatch {
+    public:
+        explicit QueryBatch(PhysicsWorld* physics);
+        ~QueryBatch();
+        QueryBatch(const QueryBatch&) = delete;
+        QueryBatch& operator=(const QueryBatch&) = delete;
+
+    private:
+        PhysicsWorld* physics_;
+    };
+
     // For other engine layers only (ragdolls). Game code never calls these.
     btDiscreteDynamicsWorld* NativeWorld();
     /// Queues a constraint; it joins the simulation at the next sync, and is
@@ -136,6 +150,8 @@ private:
     LayerCollisionMatrix matrix_;
     std::uint64_t stepCount_ = 0;
     std::uint64_t constraintsVersion_ = 0;
+    int queryBatches_ = 0;       ///< open QueryBatch scopes
+    bool batchSynced_ = false;   ///< the open batches have synced
 };
 
 }  // namespace tethrix::platform

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsTestWorld.h"
 
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,27 @@ TEST_F(QueryTest, RaycastFindsTheClosestHitThatTheMaskAllows) {
     EXPECT_EQ(hit.rigidbody, far_->GetComponent<RigidBody>());
     EXPECT_EQ(hit.collider, far_->GetComponent<Collider>());
     EXPECT_FALSE(Physics::Raycast(forward, hit, 4.0f));  // too short
+}
+
+TEST_F(QueryTest, QueriesInABatchSyncOnceAtTheFirstAndAfterItEachSyncsAgain) {
+    RaycastHit hit;
+    {
+        const PhysicsWorld::QueryBatch batch(&physics);
+        ASSERT_TRUE(Physics::Raycast(forward, hit));
+        EXPECT_EQ(hit.Object(), near_);
+        near_->GetTransform().SetPosition({0, 0, 20});  // a batch promises nothing moves: this one lies
+        ASSERT_TRUE(Physics::Raycast(forward, hit));
+        EXPECT_EQ(hit.Object(), near_) << "not synced again within the batch";
+    }
+    ASSERT_TRUE(Physics::Raycast(forward, hit));
+    EXPECT_EQ(hit.Object(), middle_);
+    {
+        // A batch opened later syncs at its first query.
+        const PhysicsWorld::QueryBatch batch(&physics);
+        near_->GetTransform().SetPosition({0, 0, 5});
+        ASSERT_TRUE(Physics::Raycast(forward, hit));
+        EXPECT_EQ(hit.Object(), near_);
+    }
 }
 
 TEST_F(QueryTest, RaycastAllIsSortedByDistance) {
