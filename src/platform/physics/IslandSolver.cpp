@@ -1,6 +1,7 @@
 #include "platform/physics/IslandSolver.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tethrix::platform::bullet {
 
@@ -137,10 +138,15 @@ void IslandSolver::allSolved(const btContactSolverInfo&, btIDebugDraw*) {
     if (batches_.empty()) return;
     BuildTasks();
     lastTasks_ = static_cast<int>(taskOrder_.size());
-    pool_.Run(lastTasks_, [this](int index, int thread) {
+    auto solveTask = [this](int index, int thread) {
         const int t = taskOrder_[static_cast<std::size_t>(index)];
         for (int k = taskStart_[t]; k < taskStart_[t + 1]; ++k) Solve(*solvers_[thread], batches_[taskBatches_[k]]);
-    });
+    };
+    if (std::accumulate(taskWeight_.begin(), taskWeight_.end(), 0) < parallelWeight_) {
+        for (int index = 0; index < lastTasks_; ++index) solveTask(index, 0);
+    } else {
+        pool_.Run(lastTasks_, solveTask);
+    }
     bodies_.clear();
     manifolds_.clear();
     constraints_.clear();

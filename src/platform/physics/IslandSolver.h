@@ -45,6 +45,12 @@ public:
     void SetWorkers(int workers);
     int Workers() const { return pool_.Workers(); }
     static constexpr int kMaxWorkers = WorkerPool::kMaxWorkers;
+    /// Bodies, contact manifolds and constraints a step's islands must hold in
+    /// all before the workers share them: waking them costs more than they save
+    /// on a lighter step, which the main thread solves alone (by default a few
+    /// puppets' worth; 0 shares every step).
+    void SetParallelWeight(int weight) { parallelWeight_ = weight; }
+    static constexpr int kParallelWeight = 600;
     /// The solver's threads, for other work of the step between solves.
     WorkerPool& Pool() { return pool_; }
 
@@ -75,6 +81,7 @@ private:
     int Find(int batch);
 
     WorkerPool pool_;
+    int parallelWeight_ = kParallelWeight;
     int lastBatches_ = 0;
     int lastTasks_ = 0;
     /// Index 0 is the main thread's; worker i uses index i + 1.

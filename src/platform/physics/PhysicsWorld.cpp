@@ -217,9 +217,15 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(&world), impl_(std::make_uniqu
     impl_->world.setForceUpdateAllAabbs(false);
     SetStepWorkers(-1);
     // Contact pairs go to the solver's threads in runs of a few dozen: one is
-    // too little work to hand out. The islands are solved right after them.
+    // too little work to hand out, and a few runs not worth waking them for.
+    // The islands are solved right after them.
     impl_->dispatcher.SetParallelFor([&pool = impl_->solver.Pool()](int count, const std::function<void(int)>& pair) {
         constexpr int kPairsPerTask = 32;
+        constexpr int kParallelPairs = 8 * kPairsPerTask;
+        if (count < kParallelPairs) {
+            for (int i = 0; i < count; ++i) pair(i);
+            return;
+        }
         pool.Run(
             (count + kPairsPerTask - 1) / kPairsPerTask,
             [&](int task, int) {
@@ -432,7 +438,9 @@ bool PhysicsWorld::FreeBodyIn(const Bounds& box, const std::vector<RigidBody*>& 
             if (found) return false;
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             RigidBody* other = BodyOf(object);
-            if (!other || !other->IsStirred() || !object->hasContactResponse()) return true;
+            // A kinematic body is always awake; one that is only carried yields as the caller does.
+            if (!other || other->IsCarried() || !object->hasContactResponse()) return true;
+            if (!other->applied_.isKinematic && !other->IsStirred()) return true;
             if (std::find(bodies.begin(), bodies.end(), other) != bodies.end()) return true;
             for (const RigidBody* body : bodies) {
                 const btBroadphaseProxy* own = body->body_ ? body->body_->getBroadphaseHandle() : nullptr;

@@ -100,8 +100,8 @@ public:
     bool JoinedToOthers(const std::vector<RigidBody*>& bodies) const;
     /// Changes whenever a constraint is added or removed.
     std::uint64_t ConstraintsVersion() const { return constraintsVersion_; }
-    /// Whether a body not among `bodies` that is stirred (RigidBody::IsStirred:
-    /// neither kinematic, carried nor about to sleep) overlaps the box on a
+    /// Whether a body not among `bodies`, kinematic or stirred (RigidBody::IsStirred:
+    /// simulated and not about to sleep) but not carried, overlaps the box on a
     /// layer that can touch one of them, and `counts` says it matters. The broadphase has the boxes of the
     /// last sync: between steps, where the bodies ended the last one.
     bool FreeBodyIn(const Bounds& box, const std::vector<RigidBody*>& bodies,

@@ -150,6 +150,7 @@ TEST_P(IslandSolverSameResults, EveryBodyMatchesTheSequentialSolverBitForBit) {
     SweptPiles reference(std::make_unique<btSequentialImpulseConstraintSolver>(), c.batchSize);
     SweptPiles parallel(std::make_unique<IslandSolver>(c.workers), c.batchSize);
     auto& solver = static_cast<IslandSolver&>(*parallel.solver);
+    solver.SetParallelWeight(0);  // every step on the workers, however light
     int mostTasks = 0;
     for (int step = 0; step < 200; ++step) {
         reference.Step(step);
@@ -186,6 +187,7 @@ TEST(IslandSolver, BatchesThatShareAKinematicBodyAreOneTask) {
     scene.Join(handle, scene.bodies[2 + 2 * 3].get(), {9, 1, 0});
     scene.Join(handle, scene.bodies[2 + 2 * 5].get(), {15, 1, 0});
     auto& solver = static_cast<IslandSolver&>(*scene.solver);
+    solver.SetParallelWeight(0);
     for (int step = 0; step < 10; ++step) {
         scene.MoveKinematic(slab, {0, -0.002f, 0});
         scene.MoveKinematic(handle, {0, 0.01f, 0});

@@ -5,6 +5,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/IslandSolver.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ragdoll/HumanoidPuppet.h"
@@ -29,6 +30,8 @@ constexpr int kPuppets = 8;
 struct Crowd {
     explicit Crowd(int workers) : physics(world.AddSubsystem<PhysicsWorld>(world)) {
         physics.SetStepWorkers(workers);
+        // Every step on the workers, however light.
+        static_cast<bullet::IslandSolver*>(physics.NativeWorld()->getConstraintSolver())->SetParallelWeight(0);
         Box("Ground", {0, -0.5f, 0}, {40, 1, 40}, 0);
         for (int i = 0; i < kPuppets; ++i) {
             HumanoidPuppet h = BuildHumanoidPuppet(world, {1.2f * static_cast<float>(i) - 4, 0, 0});

@@ -245,6 +245,19 @@ TEST_F(PuppetTest, ALivePuppetNothingTouchesIsCarriedOnItsBonesUntilSomethingCom
     EXPECT_LT(At(kHead).y, 0.6f);
 }
 
+TEST_F(PuppetTest, AKinematicBodyMovingTowardsACarriedPuppetLetsItGoAndPushesIt) {
+    StepSeconds(1.0f);
+    ASSERT_TRUE(puppet->IsCarried());
+    RigidBody* sweeper = MakeBox("Sweeper", {-3, 0.8f, 0}, {0.4f, 1.6f, 2}, 10)->GetComponent<RigidBody>();
+    sweeper->isKinematic = true;
+    for (int frame = 0; frame < 90; ++frame) {
+        sweeper->MovePosition({-3 + 0.05f * static_cast<float>(frame), 0.8f, 0});
+        Step();
+    }
+    EXPECT_FALSE(puppet->IsCarried());
+    EXPECT_GT(At(kHips).x, 0.3f) << "pushed along, not passed through";
+}
+
 struct Pose {
     const char* bone;       ///< path below the skeleton
     Vector3 degrees;        ///< the bone's turn, local Euler angles
