@@ -215,6 +215,8 @@ void Puppet::ApplyStrength() {
         l.joint->setOverrideNumSolverIterations(driving && !l.severed ? solverIterations : -1);
         for (int axis = 0; axis < 3; ++axis)
             if (AxisFree(muscles[i].joint, axis)) {
+                // A motor with no force still costs the solver a row each pass.
+                l.joint->enableMotor(kAngular + axis, force > 0);
                 l.joint->setMaxMotorForce(kAngular + axis, force);
                 l.joint->setTargetVelocity(kAngular + axis, jointSpeed);
             }
