@@ -21,7 +21,7 @@ const std::vector<std::string> kDragHipOfA = {"--tap", "7.5:191,544", "--tap", "
 const std::vector<std::string> kTearArmOfB = {"--tap", "9.5:338,536", "--tap", "10.0:475,505"};   // toward the right wall
 const std::vector<std::string> kPullHeadOfB = {"--tap", "11.0:360,485", "--tap", "11.5:475,505"};  // to the right wall
 // At the second wave, from about 17.5 s: the brute's helmet, then its hip, to the left wall.
-const std::vector<std::string> kKnockOffHelmet = {"--tap", "18.2:140,388", "--tap", "18.7:40,470"};
+const std::vector<std::string> kKnockOffHelmet = {"--tap", "18.2:140,381", "--tap", "18.7:40,470"};
 const std::vector<std::string> kTugHipOfBrute = {"--tap", "19.7:140,540", "--tap", "20.2:40,470"};
 
 std::vector<std::string> Fight(const std::string& folder, const std::string& seconds,

@@ -574,6 +574,21 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::PushTransforms(float dt) {
     for (RigidBody* b : impl_->bodies) {
         btRigidBody* rb = b->body_.get();
+        if (b->MovedByCode()) {
+            // A kinematic body left where it is sleeps: Bullet wakes whatever an
+            // awake kinematic body overlaps, every step (armour on a corpse at
+            // rest would keep it awake for ever). Moved or placed, it wakes.
+            const bool moves = b->hasMovePosition_ || b->hasMoveRotation_ || b->placedSinceStep_;
+            b->placedSinceStep_ = false;
+            if (!moves && rb->getActivationState() != ISLAND_SLEEPING) {
+                rb->setLinearVelocity(btVector3(0, 0, 0));
+                rb->setAngularVelocity(btVector3(0, 0, 0));
+                rb->setInterpolationWorldTransform(rb->getWorldTransform());
+                rb->forceActivationState(ISLAND_SLEEPING);
+            } else if (moves && rb->getActivationState() != DISABLE_DEACTIVATION) {
+                rb->forceActivationState(DISABLE_DEACTIVATION);
+            }
+        }
         b->preStepVelocity_ = FromBt(rb->getLinearVelocity());
         if (!b->hasMovePosition_ && !b->hasMoveRotation_) continue;
         const btTransform& pose = rb->getWorldTransform();

@@ -266,6 +266,7 @@ void RigidBody::PlaceBody() {
         physics_->RefreshBounds(body_.get());
         if (!MovedByCode()) body_->activate(true);
     }
+    placedSinceStep_ = true;
     syncedVersion_ = t.Version();
 }
 

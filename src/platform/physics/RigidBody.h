@@ -151,6 +151,7 @@ private:
     bool inWorld_ = false;
     bool rootIsConvex_ = false;
     bool carried_ = false;
+    bool placedSinceStep_ = false;  ///< put where its transform is since the last step began
 };
 
 }  // namespace tethrix::platform

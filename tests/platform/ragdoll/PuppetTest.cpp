@@ -258,6 +258,27 @@ TEST_F(PuppetTest, AKinematicBodyMovingTowardsACarriedPuppetLetsItGoAndPushesIt)
     EXPECT_GT(At(kHips).x, 0.3f) << "pushed along, not passed through";
 }
 
+TEST_F(PuppetTest, AKinematicBodyLeftLyingOnARagdollDoesNotKeepItAwake) {
+    // Like armour on a corpse: a kinematic piece that touches the puppet but does not move.
+    puppet->SetLimp();
+    StepSeconds(3.0f);
+    // Just clear of the spine, its box overlapping the spine's.
+    RigidBody* plate = MakeBox("Plate", At(kSpine) + Vector3{0, 0.4f, 0}, {0.5f, 0.5f, 0.5f}, 1)->GetComponent<RigidBody>();
+    plate->isKinematic = true;
+    StepSeconds(6.0f);
+    ASSERT_TRUE(puppet->IsResting());
+    for (int second = 0; second < 3; ++second) {
+        StepSeconds(1.0f);
+        EXPECT_TRUE(puppet->IsResting()) << "second " << second;
+    }
+    EXPECT_EQ(SleepingMuscles(*puppet), kHumanoidMuscleCount);
+
+    // Moved, it wakes what it touches.
+    plate->MovePosition(plate->Position() + Vector3{0, 0.05f, 0});
+    StepSeconds(0.1f);
+    EXPECT_LT(SleepingMuscles(*puppet), kHumanoidMuscleCount);
+}
+
 struct Pose {
     const char* bone;       ///< path below the skeleton
     Vector3 degrees;        ///< the bone's turn, local Euler angles
