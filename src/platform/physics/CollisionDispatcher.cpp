@@ -50,6 +50,11 @@ struct SortingCallback final : btOverlapCallback {
 
 }  // namespace
 
+bool CollisionDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+}
+
 void CollisionDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
                                                     const btDispatcherInfo& dispatchInfo, btDispatcher* dispatcher) {
     if (!parallelFor_) {

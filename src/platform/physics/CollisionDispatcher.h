@@ -33,6 +33,10 @@ public:
 
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& dispatchInfo,
                                    btDispatcher* dispatcher) override;
+    /// Two static or kinematic objects never touch: the broadphase makes no
+    /// pair of them, and a pair made before one became kinematic (a ragdoll
+    /// carried by its animation) is passed over until it is simulated again.
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 
 private:
     ParallelFor parallelFor_;
