@@ -260,13 +260,19 @@ void RigidBody::PlaceBody() {
     const Transform& t = GetTransform();
     Quaternion q = t.Rotation();
     btTransform pose = ToBt(t.Position() + q * comLocal_, q);
+    // A kinematic body put down within a hair of where it was (armour on a
+    // ragdoll's bone as the ragdoll comes to rest) wakes nothing it touches.
+    constexpr float kHair = 1e-3f;  // units, and the change of any axis's direction
+    const btTransform& was = body_->getWorldTransform();
+    bool moved = !inWorld_ || pose.getOrigin().distance(was.getOrigin()) > kHair;
+    for (int row = 0; row < 3; ++row) moved = moved || (pose.getBasis()[row] - was.getBasis()[row]).length() > kHair;
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
     if (inWorld_) {
         physics_->RefreshBounds(body_.get());
         if (!MovedByCode()) body_->activate(true);
     }
-    placedSinceStep_ = true;
+    placedSinceStep_ = placedSinceStep_ || moved;
     syncedVersion_ = t.Version();
 }
 

@@ -273,6 +273,12 @@ TEST_F(PuppetTest, AKinematicBodyLeftLyingOnARagdollDoesNotKeepItAwake) {
     }
     EXPECT_EQ(SleepingMuscles(*puppet), kHumanoidMuscleCount);
 
+    // Put down a hair from where it was (its bone settling with the ragdoll), it still wakes nothing.
+    plate->GetTransform().SetPosition(plate->Position() + Vector3{0, 0.0005f, 0});
+    StepSeconds(0.5f);
+    EXPECT_TRUE(puppet->IsResting());
+    EXPECT_EQ(SleepingMuscles(*puppet), kHumanoidMuscleCount);
+
     // Moved, it wakes what it touches.
     plate->MovePosition(plate->Position() + Vector3{0, 0.05f, 0});
     StepSeconds(0.1f);
