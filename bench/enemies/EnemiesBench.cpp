@@ -9,6 +9,8 @@
 //  - BM_FrameOfEnemies/N/state: N enemies fighting (0), waiting in a wave that
 //    has not started (1) or dead for 20 game seconds (2). Goals: ten waiting
 //    or ten dead at most a tenth of ten fighting; forty fighting at most 2 ms.
+//    Fighting enemies that nothing touches are carried by their animation.
+//    N = 0 is the level alone, the part of every frame that no enemy adds.
 //    Counter awake_bodies: the enemies' rigid bodies Bullet still simulates.
 //  Argument `workers`: threads that help the main one solve physics islands
 //  (0: the main thread alone; -1: as many as the machine gives, counter workers).
@@ -121,7 +123,7 @@ struct StompingWave {
     int AwakeBodies() const {
         int awake = 0;
         for (const Enemy* enemy : enemies)
-            for (const RigidBody* body : enemy->Object().GetComponentsInChildren<RigidBody>()) awake += !body->isKinematic && !body->IsSleeping();
+            for (const RigidBody* body : enemy->Object().GetComponentsInChildren<RigidBody>()) awake += !body->isKinematic && !body->IsCarried() && !body->IsSleeping();
         return awake;
     }
     int ViewsDrawing() const {
@@ -171,6 +173,7 @@ BENCHMARK(BM_FrameOfAStompingWave)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOfEnemies)
     ->ArgNames({"enemies", "state", "workers"})
+    ->Args({0, 0, -1})
     ->Args({10, 0, 0})
     ->Args({10, 0, -1})
     ->Args({10, 1, -1})

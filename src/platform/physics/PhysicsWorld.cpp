@@ -144,6 +144,22 @@ struct Overlaps final : Filtered<btCollisionWorld::ContactResultCallback> {
     std::vector<Found> found;
 };
 
+/// Bullet's world, but a sleeping body's motion is not predicted each step:
+/// it has none (Bullet damps and integrates every body, asleep or not, and a
+/// level is full of sleeping ragdolls). Bodies woken later in the step are
+/// integrated from their velocities as before.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -151,7 +167,7 @@ struct PhysicsWorld::Impl {
     CollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     IslandSolver solver{0};
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
 
     std::vector<RigidBody*> bodies;   ///< in the world, parents before children
