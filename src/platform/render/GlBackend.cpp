@@ -148,12 +148,22 @@ void main() {
 }
 )";
 
+// A font's atlas holds coverage and layers (see GlyphAtlas): its texels tint
+// the colour's alpha; any other texture multiplies the colour.
 const char* const k2DFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform bool uAtlas;
 layout(location = 0) out vec4 outColor;
-void main() { outColor = texture(uTexture, vUv) * vColor; }
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    if (uAtlas) {
+        outColor = vec4(vColor.rgb, 1.0 - pow(max(1.0 - vColor.a * texel.r, 0.0), 1.0 + 7.0 * texel.g));
+    } else {
+        outColor = texel * vColor;
+    }
+}
 )";
 
 GLuint Compile(GLenum type, const char* source, bool es, const char* defines) {
@@ -233,7 +243,7 @@ struct GlBackend::Impl {
     };
     MeshProgram meshPrograms[2];  ///< without fog, with fog
     GLint skyInverse = -1, skyCamera = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyExponent = -1;
-    GLint screen2D = -1, texture2D = -1;
+    GLint screen2D = -1, texture2D = -1, atlas2D = -1;
 
     GLuint MeshBuffers(const std::shared_ptr<const Mesh>& mesh, GpuMesh*& out);
     GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
@@ -268,6 +278,7 @@ GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {
     g.skyExponent = u(g.skyProgram, "uExponent");
     g.screen2D = u(g.program2D, "uScreen");
     g.texture2D = u(g.program2D, "uTexture");
+    g.atlas2D = u(g.program2D, "uAtlas");
 
     glGenVertexArrays(1, &g.vao);
     glGenVertexArrays(1, &g.emptyVao);
@@ -363,32 +374,16 @@ GLuint GlBackend::Impl::AtlasFor(const std::shared_ptr<const Font>& font) {
     gpu.version = atlas.version;
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Coverage becomes alpha over white, so the 2-D shader tints it like any texture.
-#ifdef __EMSCRIPTEN__
-    // WebGL 2 has no texture swizzle: upload white RGBA texels with the coverage in alpha.
-    std::vector<std::uint8_t> texels(atlas.pixels.size() * 4, 255);
-    for (std::size_t i = 0; i < atlas.pixels.size(); ++i) texels[i * 4 + 3] = atlas.pixels[i];
-    const GLint internalFormat = GL_RGBA8;
-    const GLenum format = GL_RGBA;
-#else
-    const std::vector<std::uint8_t>& texels = atlas.pixels;
-    const GLint internalFormat = GL_R8;
-    const GLenum format = GL_RED;
-#endif
     if (fresh) {
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, format,
-                     GL_UNSIGNED_BYTE, texels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RG, GL_UNSIGNED_BYTE,
+                     atlas.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-#ifndef __EMSCRIPTEN__
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
-#endif
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, format, GL_UNSIGNED_BYTE,
-                        texels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RG, GL_UNSIGNED_BYTE,
+                        atlas.pixels.data());
     }
     return gpu.id;
 }
@@ -537,6 +532,7 @@ void GlBackend::Impl::Draw2D(const RenderFrame& f) {
     for (const Batch2D& b : f.batches2D) {
         if (b.indexCount == 0) continue;
         glBindTexture(GL_TEXTURE_2D, b.font ? AtlasFor(b.font) : TextureFor(b.texture));
+        glUniform1i(atlas2D, b.font ? 1 : 0);
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             // Scissor boxes count from the bottom-left corner.
