@@ -4,6 +4,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +50,63 @@ std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
     }
     i += extra + 1;
     return cp;
+}
+
+/// The atlas texels of a glyph's coverage (w x h bytes): red the coverage, one layer.
+std::vector<std::uint8_t> GlyphTexels(const std::vector<std::uint8_t>& coverage) {
+    std::vector<std::uint8_t> texels(coverage.size() * 2, 0);
+    for (std::size_t i = 0; i < coverage.size(); ++i) texels[i * 2] = coverage[i];
+    return texels;
+}
+
+/// The atlas texels of the outline of a glyph's coverage (w x h bytes),
+/// `outline` pixels wide, `pad` texels larger than the glyph on every side:
+/// the glyph's eight copies pushed out by the outline (the diagonal ones by as
+/// much in all), each sampled as a quad of it drawn there with linear
+/// filtering would be, folded into red and green as GlyphAtlas says.
+std::vector<std::uint8_t> OutlineTexels(const std::vector<std::uint8_t>& coverage, int w, int h, float outline,
+                                        int pad) {
+    const float o = outline, d = outline * 0.7071f;
+    const Vector2 offsets[8] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    auto texel = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : coverage[y * w + x] / 255.0f;
+    };
+    // Texel centres sit at half pixels.
+    auto sample = [&](float x, float y) {
+        const float u = x - 0.5f, v = y - 0.5f;
+        const float fu = std::floor(u), fv = std::floor(v);
+        const int ix = static_cast<int>(fu), iy = static_cast<int>(fv);
+        const float tu = u - fu, tv = v - fv;
+        return (texel(ix, iy) * (1 - tu) + texel(ix + 1, iy) * tu) * (1 - tv) +
+               (texel(ix, iy + 1) * (1 - tu) + texel(ix + 1, iy + 1) * tu) * tv;
+    };
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const int width = w + 2 * pad, height = h + 2 * pad;
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 2);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float cx = static_cast<float>(x - pad) + 0.5f, cy = static_cast<float>(y - pad) + 0.5f;
+            float most = 0, sum = 0, logLeft = 0;  // logLeft: log of what the copies leave uncovered
+            for (const Vector2& offset : offsets) {
+                const float qx = cx - offset.x, qy = cy - offset.y;
+                // A copy covers the pixels whose centres fall inside its quad; of
+                // those on its edges the rasteriser takes the left and bottom ones.
+                if (qx < 0 || qy <= 0 || qx >= static_cast<float>(w) || qy > static_cast<float>(h)) continue;
+                const float a = sample(qx, qy);
+                most = std::max(most, a);
+                sum += a;
+                if (a < 1) logLeft += std::log1p(-a);
+            }
+            // (1 - most)^layers is what all the copies leave uncovered. Where one
+            // covers fully that is nothing at any layers: the summed coverage
+            // keeps a faint fade right.
+            const float layers = most >= 1 ? sum : most > 0 ? logLeft / std::log1p(-most) : 1.0f;
+            const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 2;
+            texels[at] = byte(most);
+            texels[at + 1] = byte((layers - 1) / 7);
+        }
+    }
+    return texels;
 }
 
 }  // namespace
@@ -118,7 +176,7 @@ float Font::Kerning(std::uint32_t a, std::uint32_t b, float size) const {
 void Font::ResetAtlas() const {
     std::fill(atlas_.pixels.begin(), atlas_.pixels.end(), std::uint8_t{0});
     for (int y = 0; y < GlyphAtlas::kWhiteBlock; ++y)
-        for (int x = 0; x < GlyphAtlas::kWhiteBlock; ++x) atlas_.pixels[y * GlyphAtlas::kSize + x] = 255;
+        for (int x = 0; x < GlyphAtlas::kWhiteBlock; ++x) atlas_.pixels[(y * GlyphAtlas::kSize + x) * 2] = 255;
     ++atlas_.version;
     ++resets_;
     glyphs_.clear();
@@ -127,8 +185,9 @@ void Font::ResetAtlas() const {
     shelfHeight_ = GlyphAtlas::kWhiteBlock;
 }
 
-const Font::Glyph& Font::GlyphAt(std::uint32_t codepoint, int pixelSize) const {
-    std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
+const Font::Glyph& Font::GlyphAt(std::uint32_t codepoint, int pixelSize, int outlineEighths) const {
+    const std::uint64_t key = (static_cast<std::uint64_t>(outlineEighths) << 48) |
+                              (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
     const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, static_cast<float>(pixelSize));
@@ -139,29 +198,42 @@ const Font::Glyph& Font::GlyphAt(std::uint32_t codepoint, int pixelSize) const {
     int x0, y0, x1, y1;
     stbtt_GetCodepointBitmapBox(&info_->font, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0 && w < GlyphAtlas::kSize - 2 && h < GlyphAtlas::kSize - 2) {
-        // Shelf packing with a one-pixel gutter; a full atlas starts over (the
-        // glyphs in use come back as they are laid out again).
-        if (shelfX_ + w + 1 > GlyphAtlas::kSize) {
-            shelfX_ = 1;
-            shelfY_ += shelfHeight_ + 1;
-            shelfHeight_ = 0;
-        }
-        if (shelfY_ + h + 1 > GlyphAtlas::kSize) {
+    const float outline = static_cast<float>(outlineEighths) / 8;
+    const int pad = static_cast<int>(std::ceil(outline));
+    const int width = w + 2 * pad, height = h + 2 * pad;
+    if (w > 0 && h > 0 && width < GlyphAtlas::kSize - 2 && height < GlyphAtlas::kSize - 2) {
+        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w) * h);
+        stbtt_MakeCodepointBitmap(&info_->font, coverage.data(), w, h, w, scale, scale, static_cast<int>(codepoint));
+        const auto texels = outlineEighths > 0 ? OutlineTexels(coverage, w, h, outline, pad) : GlyphTexels(coverage);
+        if (!Pack(texels, width, height, g.uv)) {
+            // A full atlas starts over (the glyphs in use come back as they are laid out again).
             ResetAtlas();
-            return GlyphAt(codepoint, pixelSize);
+            return GlyphAt(codepoint, pixelSize, outlineEighths);
         }
-        stbtt_MakeCodepointBitmap(&info_->font, &atlas_.pixels[shelfY_ * GlyphAtlas::kSize + shelfX_], w, h,
-                                  GlyphAtlas::kSize, scale, scale, static_cast<int>(codepoint));
-        constexpr float inv = 1.0f / GlyphAtlas::kSize;
-        g.box = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)};
-        g.uv = {shelfX_ * inv, shelfY_ * inv, w * inv, h * inv};
+        g.box = {static_cast<float>(x0 - pad), static_cast<float>(y0 - pad), static_cast<float>(width),
+                 static_cast<float>(height)};
         g.hasBitmap = true;
-        shelfX_ += w + 1;
-        shelfHeight_ = std::max(shelfHeight_, h);
-        ++atlas_.version;
     }
     return glyphs_.emplace(key, g).first->second;
+}
+
+bool Font::Pack(const std::vector<std::uint8_t>& texels, int w, int h, Rect2D& uv) const {
+    // Shelf packing with a one-pixel gutter.
+    if (shelfX_ + w + 1 > GlyphAtlas::kSize) {
+        shelfX_ = 1;
+        shelfY_ += shelfHeight_ + 1;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h + 1 > GlyphAtlas::kSize) return false;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&texels[static_cast<std::size_t>(y) * w * 2], w * 2,
+                    &atlas_.pixels[(static_cast<std::size_t>(shelfY_ + y) * GlyphAtlas::kSize + shelfX_) * 2]);
+    constexpr float inv = 1.0f / GlyphAtlas::kSize;
+    uv = {shelfX_ * inv, shelfY_ * inv, w * inv, h * inv};
+    shelfX_ += w + 1;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    ++atlas_.version;
+    return true;
 }
 
 std::vector<Font::Line> Font::BreakLines(std::string_view text, float size, float wrapWidth, bool wrap) const {
@@ -230,17 +302,18 @@ Vector2 Font::Measure(std::string_view text, float size, float wrapWidth) const 
 }
 
 TextLayout Font::Layout(std::string_view text, float size, const Rect2D& rect, TextAlignH alignH, TextAlignV alignV,
-                        bool wrap) const {
+                        bool wrap, float outline) const {
+    const int outlineEighths = static_cast<int>(std::lround(std::clamp(outline, 0.0f, 1024.0f) * 8));
     // A full atlas starts over in the middle of a layout; the glyphs placed
     // before that point at the old atlas, so lay the text out once more.
     const int resets = resets_;
-    TextLayout out = LayoutOnce(text, size, rect, alignH, alignV, wrap);
-    if (resets_ != resets) out = LayoutOnce(text, size, rect, alignH, alignV, wrap);
+    TextLayout out = LayoutOnce(text, size, rect, alignH, alignV, wrap, outlineEighths);
+    if (resets_ != resets) out = LayoutOnce(text, size, rect, alignH, alignV, wrap, outlineEighths);
     return out;
 }
 
 TextLayout Font::LayoutOnce(std::string_view text, float size, const Rect2D& rect, TextAlignH alignH,
-                            TextAlignV alignV, bool wrap) const {
+                            TextAlignV alignV, bool wrap, int outlineEighths) const {
     TextLayout out;
     const auto lines = BreakLines(text, size, rect.width, wrap);
     const float lineHeight = LineHeight(size);
@@ -262,9 +335,19 @@ TextLayout Font::LayoutOnce(std::string_view text, float size, const Rect2D& rec
         for (std::size_t i = line.begin; i < line.end;) {
             std::uint32_t cp = NextCodepoint(text, i);
             if (prev) penX += Kerning(prev, cp, size);
-            const Glyph& g = GlyphAt(cp, px);
-            if (g.hasBitmap)
-                out.glyphs.push_back({{std::round(penX) + g.box.x, baseline + g.box.y, g.box.width, g.box.height}, g.uv});
+            const Glyph g = GlyphAt(cp, px);  // a copy: the outline may start the atlas over
+            const float x0 = std::round(penX);
+            if (g.hasBitmap) {
+                PlacedGlyph placed{{x0 + g.box.x, baseline + g.box.y, g.box.width, g.box.height}, g.uv, {}, {}};
+                if (outlineEighths > 0) {
+                    const Glyph& o = GlyphAt(cp, px, outlineEighths);
+                    if (o.hasBitmap) {
+                        placed.outlineRect = {x0 + o.box.x, baseline + o.box.y, o.box.width, o.box.height};
+                        placed.outlineUv = o.uv;
+                    }
+                }
+                out.glyphs.push_back(placed);
+            }
             penX += g.advance;
             prev = cp;
         }

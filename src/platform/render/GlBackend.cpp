@@ -27,7 +27,9 @@ enum : GLuint {
 // worked out per vertex, together with the flash; a fragment only takes the
 // texel and two colour terms (gl_FrontFacing picks the side's light). Fog
 // stays per pixel (its curve does not interpolate over a large floor) and is
-// compiled in only when a scene has fog, so a frame without fog pays nothing.
+// compiled in only when a scene has fog, so a frame without fog pays nothing;
+// the texture is read only in the variant for textured draws, as most
+// materials have none.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,7 +45,9 @@ uniform bool uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 out vec3 vFrontLight;  // light x what the flash leaves of the surface colour
 out vec3 vBackLight;
@@ -54,7 +58,9 @@ out vec3 vFromCamera;
 #endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
+#ifdef TEXTURED
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+#endif
     vColor = aColor * iColor;
     // Merged geometry brings its own flash; everything else takes the instance's.
     vec4 flash = aFlash.a > 0.0 ? aFlash : iFlash;
@@ -81,20 +87,26 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in vec2 vUv;
 in vec4 vColor;
 in vec3 vFrontLight;
 in vec3 vBackLight;
 in vec3 vFlash;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
 #ifdef FOG
 in vec3 vFromCamera;
 uniform vec4 uFog;
 #endif
 layout(location = 0) out vec4 outColor;
 void main() {
+#ifdef TEXTURED
     // Texture rows are stored top first; mesh uvs count from the bottom.
     vec4 albedo = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
     vec3 c = albedo.rgb * (gl_FrontFacing ? vFrontLight : vBackLight) + vFlash;
 #ifdef FOG
     float d = uFog.a * length(vFromCamera);
@@ -148,12 +160,22 @@ void main() {
 }
 )";
 
+// A font's atlas holds coverage and layers (see GlyphAtlas): its texels tint
+// the colour's alpha; any other texture multiplies the colour.
 const char* const k2DFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform bool uAtlas;
 layout(location = 0) out vec4 outColor;
-void main() { outColor = texture(uTexture, vUv) * vColor; }
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    if (uAtlas) {
+        outColor = vec4(vColor.rgb, 1.0 - pow(max(1.0 - vColor.a * texel.r, 0.0), 1.0 + 7.0 * texel.g));
+    } else {
+        outColor = texel * vColor;
+    }
+}
 )";
 
 GLuint Compile(GLenum type, const char* source, bool es, const char* defines) {
@@ -231,9 +253,9 @@ struct GlBackend::Impl {
         GLuint id = 0;
         GLint viewProjection, texture, lit, lightDirection, lightColor, ambient, camera, fog;
     };
-    MeshProgram meshPrograms[2];  ///< without fog, with fog
+    MeshProgram meshPrograms[2][2];  ///< [with fog][textured]
     GLint skyInverse = -1, skyCamera = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyExponent = -1;
-    GLint screen2D = -1, texture2D = -1;
+    GLint screen2D = -1, texture2D = -1, atlas2D = -1;
 
     GLuint MeshBuffers(const std::shared_ptr<const Mesh>& mesh, GpuMesh*& out);
     GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
@@ -256,9 +278,13 @@ GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {
     g.program2D = Link(k2DVertex, k2DFragment, g.es);
     auto u = [&](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     for (bool fog : {false, true}) {
-        const GLuint p = Link(kMeshVertex, kMeshFragment, g.es, fog ? "#define FOG\n" : "");
-        g.meshPrograms[fog] = {p, u(p, "uViewProjection"), u(p, "uTexture"), u(p, "uLit"), u(p, "uLightDirection"),
-                               u(p, "uLightColor"), u(p, "uAmbient"), u(p, "uCamera"), u(p, "uFog")};
+        for (bool textured : {false, true}) {
+            const std::string defines = std::string(fog ? "#define FOG\n" : "") + (textured ? "#define TEXTURED\n" : "");
+            const GLuint p = Link(kMeshVertex, kMeshFragment, g.es, defines.c_str());
+            g.meshPrograms[fog][textured] = {p, u(p, "uViewProjection"), u(p, "uTexture"), u(p, "uLit"),
+                                             u(p, "uLightDirection"), u(p, "uLightColor"), u(p, "uAmbient"),
+                                             u(p, "uCamera"), u(p, "uFog")};
+        }
     }
     g.skyInverse = u(g.skyProgram, "uInverseViewProjection");
     g.skyCamera = u(g.skyProgram, "uCamera");
@@ -268,6 +294,7 @@ GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {
     g.skyExponent = u(g.skyProgram, "uExponent");
     g.screen2D = u(g.program2D, "uScreen");
     g.texture2D = u(g.program2D, "uTexture");
+    g.atlas2D = u(g.program2D, "uAtlas");
 
     glGenVertexArrays(1, &g.vao);
     glGenVertexArrays(1, &g.emptyVao);
@@ -304,7 +331,8 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(5, buffers);
     GLuint vaos[3] = {g.vao, g.emptyVao, g.vao2D};
     glDeleteVertexArrays(3, vaos);
-    for (const Impl::MeshProgram& p : g.meshPrograms) glDeleteProgram(p.id);
+    for (const auto& variants : g.meshPrograms)
+        for (const Impl::MeshProgram& p : variants) glDeleteProgram(p.id);
     glDeleteProgram(g.skyProgram);
     glDeleteProgram(g.program2D);
 }
@@ -363,32 +391,16 @@ GLuint GlBackend::Impl::AtlasFor(const std::shared_ptr<const Font>& font) {
     gpu.version = atlas.version;
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Coverage becomes alpha over white, so the 2-D shader tints it like any texture.
-#ifdef __EMSCRIPTEN__
-    // WebGL 2 has no texture swizzle: upload white RGBA texels with the coverage in alpha.
-    std::vector<std::uint8_t> texels(atlas.pixels.size() * 4, 255);
-    for (std::size_t i = 0; i < atlas.pixels.size(); ++i) texels[i * 4 + 3] = atlas.pixels[i];
-    const GLint internalFormat = GL_RGBA8;
-    const GLenum format = GL_RGBA;
-#else
-    const std::vector<std::uint8_t>& texels = atlas.pixels;
-    const GLint internalFormat = GL_R8;
-    const GLenum format = GL_RED;
-#endif
     if (fresh) {
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, format,
-                     GL_UNSIGNED_BYTE, texels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RG, GL_UNSIGNED_BYTE,
+                     atlas.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-#ifndef __EMSCRIPTEN__
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
-#endif
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, format, GL_UNSIGNED_BYTE,
-                        texels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RG, GL_UNSIGNED_BYTE,
+                        atlas.pixels.data());
     }
     return gpu.id;
 }
@@ -439,21 +451,17 @@ void GlBackend::Impl::Draw3D(const RenderFrame& f) {
         if (!skyDrawn) DrawSky(f);
         return;
     }
-    const MeshProgram& program = meshPrograms[f.fog && f.fogDensity > 0 ? 1 : 0];
-    const auto useMeshProgram = [this, &program] {
+    const MeshProgram (&programs)[2] = meshPrograms[f.fog && f.fogDensity > 0 ? 1 : 0];
+    for (const MeshProgram& program : programs) {
         glUseProgram(program.id);
-        glBindVertexArray(vao);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-    };
-    glUseProgram(program.id);
-    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
-    glUniform1i(program.texture, 0);
-    glUniform3fv(program.lightDirection, 1, &f.lightDirection.x);
-    glUniform3fv(program.lightColor, 1, &f.lightColor.x);
-    glUniform3fv(program.ambient, 1, &f.ambient.x);
-    glUniform3fv(program.camera, 1, &f.cameraPosition.x);
-    glUniform4f(program.fog, f.fogColor.r, f.fogColor.g, f.fogColor.b, f.fogDensity);
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+        glUniform1i(program.texture, 0);
+        glUniform3fv(program.lightDirection, 1, &f.lightDirection.x);
+        glUniform3fv(program.lightColor, 1, &f.lightColor.x);
+        glUniform3fv(program.ambient, 1, &f.ambient.x);
+        glUniform3fv(program.camera, 1, &f.cameraPosition.x);
+        glUniform4f(program.fog, f.fogColor.r, f.fogColor.g, f.fogColor.b, f.fogDensity);
+    }
     glActiveTexture(GL_TEXTURE0);
 
     glBindVertexArray(vao);
@@ -467,15 +475,22 @@ void GlBackend::Impl::Draw3D(const RenderFrame& f) {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    int lit = -1;
+    const MeshProgram* bound = nullptr;  // none after the sky
+    int lit[2] = {-1, -1};                // what each program's uLit holds
     // Opaque batches come first; the sky goes in before the blended ones, which show it through.
     for (const DrawBatch& b : f.batches) {
         const DrawKey& k = b.key;
         if (!skyDrawn && k.blend != BlendMode::Opaque) {
             DrawSky(f);
             skyDrawn = true;
-            useMeshProgram();
+            bound = nullptr;
+            glBindVertexArray(vao);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
         }
+        const bool textured = k.texture != nullptr;
+        const MeshProgram& program = programs[textured];
+        if (bound != &program) glUseProgram((bound = &program)->id);
         if (k.blend == BlendMode::Opaque) {
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
@@ -494,8 +509,8 @@ void GlBackend::Impl::Draw3D(const RenderFrame& f) {
             glDisable(GL_CULL_FACE);
         }
         const int wantLit = k.shader == ShaderKind::Lit ? 1 : 0;
-        if (wantLit != lit) glUniform1i(program.lit, lit = wantLit);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(k.texture));
+        if (wantLit != lit[textured]) glUniform1i(program.lit, lit[textured] = wantLit);
+        if (textured) glBindTexture(GL_TEXTURE_2D, TextureFor(k.texture));
 
         std::uint32_t firstIndex = b.firstIndex, indexCount = b.indexCount;
         if (k.mesh) {
@@ -537,6 +552,7 @@ void GlBackend::Impl::Draw2D(const RenderFrame& f) {
     for (const Batch2D& b : f.batches2D) {
         if (b.indexCount == 0) continue;
         glBindTexture(GL_TEXTURE_2D, b.font ? AtlasFor(b.font) : TextureFor(b.texture));
+        glUniform1i(atlas2D, b.font ? 1 : 0);
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             // Scissor boxes count from the bottom-left corner.

@@ -462,27 +462,24 @@ void FrameBuilder::AddQuad2D(const Quad2D& q) {
 void FrameBuilder::AddText2D(const Text2D& t) {
     if (t.text.empty() || t.color.a <= 0 || t.size <= 0) return;
     const std::shared_ptr<const Font>& font = t.font ? t.font : Font::Default();
-    const TextLayout layout = font->Layout(t.text, t.size, t.rect, t.alignH, t.alignV, t.wrap);
+    const bool outlined = t.outline > 0 && t.outlineColor.a > 0;
+    const TextLayout layout = font->Layout(t.text, t.size, t.rect, t.alignH, t.alignV, t.wrap, outlined ? t.outline : 0);
     if (layout.glyphs.empty()) return;
     Batch2DFor(nullptr, font, t.clipped, t.clip);
     const Placement2D place(t.rect, t.rotation, t.pivot);
-    auto emitGlyphs = [&](const Vector2& offset, std::uint32_t color) {
-        for (const PlacedGlyph& g : layout.glyphs) {
-            const Rect2D r{g.rect.x + offset.x, g.rect.y + offset.y, g.rect.width, g.rect.height};
-            const Vector2 corners[4] = {place({r.x, r.y}), place({r.Right(), r.y}), place({r.Right(), r.Bottom()}),
-                                        place({r.x, r.Bottom()})};
-            Emit2D(corners, g.uv, color);
-        }
+    auto emit = [&](const Rect2D& r, const Rect2D& uv, std::uint32_t color) {
+        const Vector2 corners[4] = {place({r.x, r.y}), place({r.Right(), r.y}), place({r.Right(), r.Bottom()}),
+                                    place({r.x, r.Bottom()})};
+        Emit2D(corners, uv, color);
     };
-    if (t.outline > 0 && t.outlineColor.a > 0) {
-        // The outline is the glyphs drawn again behind, pushed out in eight directions.
+    if (outlined) {
+        // The outlines go behind all the letters, one quad a glyph (see GlyphAtlas).
         const std::uint32_t outlineColor = PackColor(t.outlineColor);
-        const float o = t.outline, d = t.outline * 0.7071f;
-        for (const Vector2& offset : {Vector2{o, 0}, Vector2{-o, 0}, Vector2{0, o}, Vector2{0, -o}, Vector2{d, d},
-                                      Vector2{-d, d}, Vector2{d, -d}, Vector2{-d, -d}})
-            emitGlyphs(offset, outlineColor);
+        for (const PlacedGlyph& g : layout.glyphs)
+            if (g.outlineRect.width > 0) emit(g.outlineRect, g.outlineUv, outlineColor);
     }
-    emitGlyphs({0, 0}, PackColor(t.color));
+    const std::uint32_t color = PackColor(t.color);
+    for (const PlacedGlyph& g : layout.glyphs) emit(g.rect, g.uv, color);
 }
 
 void FrameBuilder::Add2D(const DrawList2D& list) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace tethrix::testing {
@@ -126,9 +127,9 @@ TEST(DrawList2D, RoundedCornersCutTheCornersWithASoftRim) {
     }
 }
 
-// An outlined text run draws its glyphs eight times in the outline colour,
-// pushed out by the outline width, before the letters themselves.
-TEST(DrawList2D, AnOutlineDrawsTheGlyphsBehindTheLettersInItsColour) {
+// An outlined text run draws one outline quad a glyph in the outline colour,
+// larger than the glyph by the outline on every side, before the letters.
+TEST(DrawList2D, AnOutlineDrawsOneQuadAGlyphBehindTheLettersInItsColour) {
     auto glyphQuads = [](float outline) {
         RenderFrame frame;
         FrameBuilder builder(frame);
@@ -145,12 +146,22 @@ TEST(DrawList2D, AnOutlineDrawsTheGlyphsBehindTheLettersInItsColour) {
         return frame.vertices2D;
     };
     const std::vector<Vertex2D> plain = glyphQuads(0);
-    const std::vector<Vertex2D> outlined = glyphQuads(3);
     ASSERT_FALSE(plain.empty());
-    ASSERT_EQ(outlined.size(), 9 * plain.size());
-    const std::size_t letters = 8 * plain.size();
-    for (std::size_t i = 0; i < outlined.size(); ++i) EXPECT_EQ(outlined[i].color == plain[0].color, i >= letters) << i;
-    EXPECT_NEAR(outlined[0].position.x, plain[0].position.x + 3, 1e-3f) << "the first copy is pushed right";
+    for (float outline : {2.5f, 3.0f}) {
+        const std::vector<Vertex2D> outlined = glyphQuads(outline);
+        ASSERT_EQ(outlined.size(), 2 * plain.size());
+        const std::size_t letters = plain.size();
+        for (std::size_t i = 0; i < outlined.size(); ++i) {
+            EXPECT_EQ(outlined[i].color == plain[0].color, i >= letters) << i;
+            if (i >= letters) {
+                EXPECT_EQ(outlined[i].position, plain[i - letters].position) << i;
+            }
+        }
+        // Corners 0 and 2 are the top-left and bottom-right ones.
+        const float pad = std::ceil(outline);
+        EXPECT_EQ(outlined[0].position, (plain[0].position - Vector2{pad, pad}));
+        EXPECT_EQ(outlined[2].position, (plain[2].position + Vector2{pad, pad}));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "RenderScenes.h"
 
 #include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/render/GlBackend.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -9,7 +11,9 @@
 
 #include <stb/stb_image.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace tethrix::testing {
@@ -151,6 +155,80 @@ TEST_F(ScreenshotTest, AFlashTurnsAnInstanceWhiteWithoutTouchingItsNeighbour) {
     EXPECT_LT(twinFront.g, 10);
     // Both boxes share a mesh and drawing state: one batch of two.
     EXPECT_EQ(render->Stats().instances, 3);
+}
+
+// An outline drawn from the atlas looks as the glyphs drawn eight times
+// behind the letters, pushed out in eight directions, do: whole and faded,
+// for outlines of whole and half pixels.
+TEST(OutlinePixels, LookAsTheEightCopiesOfTheGlyphsDo) {
+    OffscreenWindow offscreen;
+    ASSERT_TRUE(offscreen.window) << "no offscreen GL context";
+    GlBackend backend;
+    auto pixels = [&](RenderFrame& frame) {
+        frame.width = 400;
+        frame.height = 100;
+        backend.Draw(frame);
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(backend.ReadPixels(frame.width, frame.height, rgba));
+        return rgba;
+    };
+    for (float alpha : {1.0f, 0.5f}) {
+        for (float outline : {3.0f, 3.5f}) {
+            Text2D t;
+            t.text = "LEVEL 1";
+            t.size = 50;
+            t.rect = {20, 10, 360, 80};
+            t.color = {1, 1, 1, alpha};
+            t.outline = outline;
+            t.outlineColor = {0.1f, 0.15f, 0.3f, alpha};
+            RenderFrame drawn;
+            FrameBuilder(drawn).Add2D([&] {
+                DrawList2D list;
+                list.AddText(t);
+                return list;
+            }());
+
+            // The copies, quad by quad, from the plain glyphs.
+            RenderFrame copies;
+            copies.batches2D.push_back({nullptr, Font::Default(), 0, 0, false, {}});
+            const TextLayout layout = Font::Default()->Layout(t.text, t.size, t.rect, t.alignH, t.alignV, t.wrap);
+            auto emit = [&](const Vector2& offset, const Color& color) {
+                for (const PlacedGlyph& g : layout.glyphs) {
+                    const auto base = static_cast<std::uint32_t>(copies.vertices2D.size());
+                    const Rect2D& r = g.rect;
+                    const std::uint32_t c = PackColor(color);
+                    copies.vertices2D.push_back({Vector2{r.x, r.y} + offset, {g.uv.x, g.uv.y}, c});
+                    copies.vertices2D.push_back({Vector2{r.Right(), r.y} + offset, {g.uv.Right(), g.uv.y}, c});
+                    copies.vertices2D.push_back({Vector2{r.Right(), r.Bottom()} + offset, {g.uv.Right(), g.uv.Bottom()}, c});
+                    copies.vertices2D.push_back({Vector2{r.x, r.Bottom()} + offset, {g.uv.x, g.uv.Bottom()}, c});
+                    copies.indices2D.insert(copies.indices2D.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                }
+            };
+            const float o = outline, d = outline * 0.7071f;
+            for (const Vector2& offset : {Vector2{o, 0}, Vector2{-o, 0}, Vector2{0, o}, Vector2{0, -o}, Vector2{d, d},
+                                          Vector2{-d, d}, Vector2{d, -d}, Vector2{-d, -d}})
+                emit(offset, t.outlineColor);
+            emit({0, 0}, t.color);
+            copies.batches2D.front().indexCount = static_cast<std::uint32_t>(copies.indices2D.size());
+
+            const std::vector<std::uint8_t> expected = pixels(copies), got = pixels(drawn);
+            ASSERT_EQ(expected.size(), got.size());
+            double total = 0;
+            int most = 0, outlined = 0;
+            for (std::size_t i = 0; i < got.size(); i += 4) {
+                if (expected[i + 2] > 10) ++outlined;  // the outline's blue over the black clear colour
+                for (int c = 0; c < 3; ++c) {
+                    const int diff = std::abs(expected[i + c] - got[i + c]);
+                    total += diff;
+                    most = std::max(most, diff);
+                }
+            }
+            const double mean = total / static_cast<double>(got.size() / 4 * 3);
+            EXPECT_GT(outlined, 2000) << "alpha " << alpha << ", outline " << outline;
+            EXPECT_LT(mean, 0.1) << "alpha " << alpha << ", outline " << outline;
+            EXPECT_LE(most, alpha < 1 ? 12 : 3) << "alpha " << alpha << ", outline " << outline;
+        }
+    }
 }
 
 }  // namespace
