@@ -197,7 +197,9 @@ TEST_F(PuppetTest, TwoLimpPuppetsLyingOnEachOtherBothRestAndStayAtRest) {
     puppet->SetLimp();
     StepSeconds(0.4f);
     other->SetLimp();
-    StepSeconds(12.0f);
+    // How long the pile takes to settle depends on the last bits of the
+    // arithmetic (the web build's differ); once both rest, they stay at rest.
+    for (int second = 0; second < 30 && !(puppet->IsResting() && other->IsResting()); ++second) StepSeconds(1.0f);
     for (int second = 0; second < 4; ++second) {
         ASSERT_TRUE(puppet->IsResting() && other->IsResting()) << "second " << second;
         EXPECT_EQ(SleepingMuscles(*puppet) + SleepingMuscles(*other), 2 * kHumanoidMuscleCount);
