@@ -65,6 +65,10 @@ struct Puppet::Link {
     Quaternion targetRotation{1, 0, 0, 0};
     Vector3 targetLocalPosition{0, 0, 0};
     Quaternion targetLocalRotation{1, 0, 0, 0};
+
+    /// Where the body sits when it is on its animated bone.
+    Vector3 OnBonePosition() const { return targetPosition + targetRotation * bodyInBonePosition; }
+    Quaternion OnBoneRotation() const { return Normalize(targetRotation * bodyInBoneRotation); }
 };
 
 Puppet::Puppet() = default;
@@ -241,8 +245,8 @@ void Puppet::Pin(float dt) {
     if (!body) return;
     const Link& l = links_[0];
     const float w = Clamp01(pinWeight);
-    const Quaternion rotation = Normalize(l.targetRotation * l.bodyInBoneRotation);
-    const Vector3 position = l.targetPosition + l.targetRotation * l.bodyInBonePosition;
+    const Quaternion rotation = l.OnBoneRotation();
+    const Vector3 position = l.OnBonePosition();
     const Vector3 centre = position + rotation * body->CenterOfMass();
     // m·((target − p)/dt − v)·weight, as a velocity change; capped so that a
     // puppet coming back to life rises instead of being flung.
@@ -333,19 +337,16 @@ bool Puppet::Undisturbed() {
 
 bool Puppet::OnItsBones() const {
     for (std::size_t i = 0; i < muscles.size(); ++i) {
-        const Link& l = links_[i];
-        const Vector3 onBone = l.targetPosition + l.targetRotation * l.bodyInBonePosition;
-        if (Distance(muscles[i].rigidbody->Position(), onBone) > kCarryDistance) return false;
+        if (Distance(muscles[i].rigidbody->Position(), links_[i].OnBonePosition()) > kCarryDistance) return false;
     }
     return true;
 }
 
 void Puppet::MoveToBones() {
     for (std::size_t i = 0; i < muscles.size(); ++i) {
-        const Link& l = links_[i];
         RigidBody& body = *muscles[i].rigidbody;
-        body.MovePosition(l.targetPosition + l.targetRotation * l.bodyInBonePosition);
-        body.MoveRotation(l.targetRotation * l.bodyInBoneRotation);
+        body.MovePosition(links_[i].OnBonePosition());
+        body.MoveRotation(links_[i].OnBoneRotation());
     }
 }
 
