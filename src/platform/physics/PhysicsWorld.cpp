@@ -473,10 +473,10 @@ bool PhysicsWorld::FreeBodyIn(const Bounds& box, const std::vector<RigidBody*>& 
     return finder.found;
 }
 
-Bounds PhysicsWorld::BoundsOf(RigidBody& body) {
-    const btRigidBody* rb = body.NativeBody();
-    if (!rb || !rb->getBroadphaseHandle()) return {body.Position(), body.Position()};
-    const btBroadphaseProxy* proxy = rb->getBroadphaseHandle();
+Bounds PhysicsWorld::BoundsOf(const RigidBody& body) {
+    // Read as it is: asking for the native body would check every field for a rebuild.
+    const btBroadphaseProxy* proxy = body.body_ && body.inWorld_ ? body.body_->getBroadphaseHandle() : nullptr;
+    if (!proxy) return {body.Position(), body.Position()};
     return {FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax)};
 }
 

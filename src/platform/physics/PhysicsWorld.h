@@ -107,7 +107,7 @@ public:
     bool FreeBodyIn(const Bounds& box, const std::vector<RigidBody*>& bodies,
                     const std::function<bool(RigidBody&)>& counts);
     /// The box around the body's shapes, as the broadphase has it.
-    static Bounds BoundsOf(RigidBody& body);
+    static Bounds BoundsOf(const RigidBody& body);
 
     /// The collider behind a Bullet object (and compound child index, -1 when
     /// unknown); null for objects the physics layer did not make.
