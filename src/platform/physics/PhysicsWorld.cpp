@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace tethrix::platform {
@@ -178,6 +179,11 @@ struct PhysicsWorld::Impl {
     std::vector<RigidBody*> scratchBodies;
     std::vector<Collider*> scratchColliders;
     bool bodiesUnsorted = false;
+    /// Bumped whenever an object joins or leaves the world or a static collider moves.
+    std::uint64_t membershipVersion = 0;
+    /// The world's versions at the last step that began with every body asleep;
+    /// none while something is awake.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> restingAt;
 
     struct ConstraintEntry {
         btTypedConstraint* constraint;
@@ -354,6 +360,7 @@ void PhysicsWorld::ForgetBody(RigidBody* body) {
 }
 
 void PhysicsWorld::AddObject(btCollisionObject* object, int layer, bool isBody) {
+    ++impl_->membershipVersion;
     auto group = static_cast<int>(LayerBit(layer));
     auto mask = static_cast<int>(matrix_.Mask(layer));
     if (isBody)
@@ -363,6 +370,7 @@ void PhysicsWorld::AddObject(btCollisionObject* object, int layer, bool isBody) 
 }
 
 void PhysicsWorld::RemoveObject(btCollisionObject* object, bool isBody) {
+    ++impl_->membershipVersion;
     if (isBody) {
         impl_->SuspendConstraints(static_cast<btRigidBody*>(object));
         impl_->world.removeRigidBody(static_cast<btRigidBody*>(object));
@@ -562,6 +570,7 @@ void PhysicsWorld::Sync() {
             c->object_->setWorldTransform(ToBt(t.Position() + center, t.Rotation()));
             impl_->world.updateSingleAabb(c->object_.get());
             c->syncedVersion_ = t.Version();
+            ++impl_->membershipVersion;
         }
     }
     // A new shape, layer or trigger flag: Bullet filters and sizes objects as they are added.
@@ -587,7 +596,8 @@ void PhysicsWorld::Sync() {
 
 // --- the step ---------------------------------------------------------------
 
-void PhysicsWorld::PushTransforms(float dt) {
+bool PhysicsWorld::PushTransforms(float dt) {
+    bool anyAwake = false;
     for (RigidBody* b : impl_->bodies) {
         btRigidBody* rb = b->body_.get();
         if (b->MovedByCode()) {
@@ -606,7 +616,11 @@ void PhysicsWorld::PushTransforms(float dt) {
             }
         }
         b->preStepVelocity_ = FromBt(rb->getLinearVelocity());
-        if (!b->hasMovePosition_ && !b->hasMoveRotation_) continue;
+        if (!b->hasMovePosition_ && !b->hasMoveRotation_) {
+            anyAwake = anyAwake || rb->getActivationState() != ISLAND_SLEEPING;
+            continue;
+        }
+        anyAwake = true;
         const btTransform& pose = rb->getWorldTransform();
         Quaternion rot = b->hasMoveRotation_ ? b->moveRotation_ : FromBt(pose.getRotation());
         Vector3 pos = b->hasMovePosition_ ? b->movePosition_ : FromBt(pose.getOrigin()) - FromBt(pose.getRotation()) * b->comLocal_;
@@ -622,6 +636,7 @@ void PhysicsWorld::PushTransforms(float dt) {
             rb->activate(true);
         }
     }
+    return anyAwake;
 }
 
 void PhysicsWorld::WriteBack() {
@@ -749,11 +764,27 @@ void PhysicsWorld::FixedStep(float dt) {
     // Joints first: a joint that connects now joins in this step's sync.
     for (std::size_t i = 0; i < impl_->joints.size(); ++i) impl_->joints[i]->BeforeStep(dt);
     Sync();
-    PushTransforms(dt);
-    impl_->world.stepSimulation(dt, 1, dt);
+    const bool anyAwake = PushTransforms(dt);
+    // With every body asleep and nothing joined, parted or moved since a step
+    // that began so too (and left the sleepers' velocities at zero), a step
+    // can change nothing: no contact is tested, no island solved. Whatever
+    // wakes a body (a force, a move, a placement, a joint, a body coming or
+    // going) makes the next step a real one. The broadphase still takes its
+    // pass: its tree tidies itself a little at each, and the order in which
+    // it finds pairs once things move again follows from that.
+    const std::pair versions{impl_->membershipVersion, constraintsVersion_};
+    const bool unchanged = !anyAwake && impl_->restingAt == versions;
+    impl_->restingAt = anyAwake ? std::nullopt : std::optional(versions);
     ++stepCount_;
+    if (unchanged) {
+        ++restingSteps_;
+        impl_->world.computeOverlappingPairs();
+    } else {
+        impl_->world.stepSimulation(dt, 1, dt);
+    }
     WriteBack();
     for (std::size_t i = 0; i < impl_->joints.size(); ++i) impl_->joints[i]->AfterStep();
+    if (unchanged) return;
     DiffContacts();
     Dispatch();
 }

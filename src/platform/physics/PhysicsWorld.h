@@ -115,8 +115,11 @@ public:
     /// The body behind a Bullet object, or null for static colliders and foreign objects.
     static RigidBody* BodyOf(const btCollisionObject* object);
 
-    /// Fixed steps simulated so far.
+    /// Fixed steps taken so far.
     std::uint64_t StepCount() const { return stepCount_; }
+    /// Of those, the steps passed over because every body slept and nothing
+    /// had changed since the last step (nothing could move in them).
+    std::uint64_t RestingSteps() const { return restingSteps_; }
 
 private:
     friend class Collider;
@@ -138,7 +141,8 @@ private:
     void AddObject(btCollisionObject* object, int layer, bool isBody);
     void RemoveObject(btCollisionObject* object, bool isBody);
     void ResolvePending();
-    void PushTransforms(float dt);
+    /// Whether any body is awake for the coming step.
+    bool PushTransforms(float dt);
     void WriteBack();
     void DiffContacts();
     void Dispatch();
@@ -149,6 +153,7 @@ private:
     std::unique_ptr<Impl> impl_;
     LayerCollisionMatrix matrix_;
     std::uint64_t stepCount_ = 0;
+    std::uint64_t restingSteps_ = 0;
     std::uint64_t constraintsVersion_ = 0;
     int queryBatches_ = 0;       ///< open QueryBatch scopes
     bool batchSynced_ = false;   ///< the open batches have synced

@@ -50,8 +50,10 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFrame() {}
-    virtual void OnPhysicsStep() {}
+    // The world calls these only while a component has its own: the base
+    // versions say so the first time they run, and are not called again.
+    virtual void OnFrame() { framesHooked_ = false; }
+    virtual void OnPhysicsStep() { physicsStepsHooked_ = false; }
     virtual void OnCollisionBegin(const Collision&) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -65,6 +67,8 @@ private:
     bool enableCalled_ = false;
     bool started_ = false;
     bool destroying_ = false;
+    bool framesHooked_ = true;
+    bool physicsStepsHooked_ = true;
 };
 
 }  // namespace tethrix::platform

@@ -45,6 +45,9 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 
 void World::Register(Component* c) {
     components_.push_back(c);
+    unstarted_.items.push_back(c);
+    frameHooks_.items.push_back(c);
+    physicsStepHooks_.items.push_back(c);
     ++componentsVersion_;
     if (constructionDepth_ > 0 || c->owner_->constructing_) {
         constructed_.push_back(c);
@@ -137,8 +140,7 @@ void World::DestroyComponentNow(Component* c) {
     RunDisable(c);
     c->destroying_ = true;
     if (c->created_) c->OnDestroy();
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    Forget(c);
     ++componentsVersion_;
     listsDirty_ = true;
     SceneObject* owner = c->owner_;
@@ -162,8 +164,7 @@ void World::DestroyNow(SceneObject* o) {
         c->enableCalled_ = false;
         c->destroying_ = true;
         if (c->created_) c->OnDestroy();
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;
+        Forget(c.get());
     }
     ++componentsVersion_;
     auto children = o->transform_.Children();
@@ -213,14 +214,54 @@ std::size_t World::ComponentCount() const {
     return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
 }
 
+void World::Forget(Component* c) {
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+    unstarted_.Forget(c);
+    frameHooks_.Forget(c);
+    physicsStepHooks_.Forget(c);
+}
+
+void World::HookList::Forget(const Component* c) {
+    auto it = std::find(items.begin(), items.end(), c);
+    if (it == items.end()) return;
+    *it = nullptr;
+    holed = true;
+}
+
+void World::HookList::Compact() {
+    if (!holed) return;
+    std::erase(items, nullptr);
+    holed = false;
+}
+
+// By index over lists that may grow meanwhile: what a hook creates is visited
+// in the same pass (and started there, if enabled).
+
 void World::StartPending() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->enableCalled_) {
-            c->started_ = true;
-            c->OnStart();
+    for (std::size_t i = 0; i < unstarted_.items.size(); ++i) {
+        Component* c = unstarted_.items[i];
+        if (!c || !c->enableCalled_) continue;
+        unstarted_.items[i] = nullptr;
+        unstarted_.holed = true;
+        c->started_ = true;
+        c->OnStart();
+    }
+    unstarted_.Compact();
+}
+
+void World::RunHook(HookList& hooks, void (Component::*hook)(), bool Component::*hooked) {
+    for (std::size_t i = 0; i < hooks.items.size(); ++i) {
+        Component* c = hooks.items[i];
+        if (!c || !c->started_ || !c->enableCalled_) continue;
+        (c->*hook)();
+        // Unless it went with its object meanwhile (then the slot is null already).
+        if (hooks.items[i] == c && !(c->*hooked)) {
+            hooks.items[i] = nullptr;
+            hooks.holed = true;
         }
     }
+    hooks.Compact();
 }
 
 void World::SendCollisionBegin(SceneObject& object, const Collision& collision) {
@@ -249,10 +290,7 @@ void World::Step(float unscaledDeltaTime) {
         ++steps;
         k.inFixedStep = true;
         k.deltaTime = k.fixedDeltaTime;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->enableCalled_) c->OnPhysicsStep();
-        }
+        RunHook(physicsStepHooks_, &Component::OnPhysicsStep, &Component::physicsStepsHooked_);
         for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->FixedStep(k.fixedDeltaTime);
         k.fixedTime += k.fixedDeltaTime;
         k.inFixedStep = false;
@@ -264,10 +302,7 @@ void World::Step(float unscaledDeltaTime) {
 
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->Input();
 
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_) c->OnFrame();
-    }
+    RunHook(frameHooks_, &Component::OnFrame, &Component::framesHooked_);
 
     tasks_.Resume(k.frameCount, k.time);
 

@@ -192,7 +192,10 @@ private:
     void RunDisable(Component* c);
     void ActivateSubtree(SceneObject& o);
     void DeactivateSubtree(SceneObject& o);
+    struct HookList;
     void StartPending();
+    void RunHook(HookList& hooks, void (Component::*hook)(), bool Component::*hooked);
+    void Forget(Component* c);
     void FlushDestroys();
     void DestroyNow(SceneObject* o);
     void DestroyComponentNow(Component* c);
@@ -208,6 +211,17 @@ private:
     std::vector<SceneObject*> objects_;
     std::vector<Component*> components_;  ///< creation order; null once destroyed
     std::uint64_t componentsVersion_ = 0;  ///< changes whenever a component is added or destroyed
+    /// Components a frame still has to visit for one hook, in creation order;
+    /// null once destroyed, started or known to have nothing for that hook.
+    struct HookList {
+        std::vector<Component*> items;
+        bool holed = false;  ///< some items are null
+        void Forget(const Component* c);
+        void Compact();
+    };
+    HookList unstarted_;
+    HookList frameHooks_;
+    HookList physicsStepHooks_;
     struct TypeIndexEntry {
         std::uint64_t version = ~std::uint64_t{0};
         std::vector<TypedComponent> items;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 namespace tethrix::testing {
 namespace {
 
@@ -232,6 +236,76 @@ TEST_F(RigidBodyTest, CentreOfMassFollowsTheColliderOrIsSet) {
     FixedSteps(2);
     EXPECT_NEAR(o->GetTransform().Position().y, 5, 1e-5f);
 }
+
+
+// A world where every body sleeps is passed over step after step; each way of
+// stirring it makes the next step a real one, and what was stirred moves.
+class RestingWorld : public RigidBodyTest {
+public:
+    RestingWorld() {
+        MakeGround();
+        MakeBox("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
+        // A mover nearby that only stirs the world when it moves.
+        MakeBox("Pusher", {-2, 0.5f, 0}, {1, 1, 1}, 1)->GetComponent<RigidBody>()->isKinematic = true;
+    }
+    RigidBody& Body(const char* name) { return *world.FindObject(name)->GetComponent<RigidBody>(); }
+    void DropBall() { MakeSphere("Ball", {0.4f, 3, 0}, 0.3f, 5); }
+};
+
+struct Stir {
+    const char* name;
+    std::function<void(RestingWorld&, int step)> stir;  ///< before each step of a second
+    std::function<bool(RestingWorld&)> moved;           ///< after that second
+};
+
+void PrintTo(const Stir& stir, std::ostream* os) { *os << stir.name; }
+
+class StirringAWorldAtRest : public RestingWorld, public ::testing::WithParamInterface<Stir> {};
+
+TEST_P(StirringAWorldAtRest, MakesTheNextStepARealOne) {
+    RigidBody& crate = Body("Crate");
+    FixedSteps(150);
+    ASSERT_TRUE(crate.IsSleeping());
+    const std::uint64_t passed = physics.RestingSteps();
+    const Vector3 rest = crate.Position();
+    FixedSteps(50);
+    EXPECT_EQ(physics.RestingSteps(), passed + 50);
+    EXPECT_EQ(crate.Position(), rest);
+    EXPECT_EQ(crate.Velocity(), Vector3(0, 0, 0));
+
+    for (int step = 0; step < 50; ++step) {
+        GetParam().stir(*this, step);
+        FixedSteps(1);
+        if (step == 0) {
+            EXPECT_EQ(physics.RestingSteps(), passed + 50);
+        }
+    }
+    EXPECT_TRUE(GetParam().moved(*this)) << crate.Position().x << ", " << crate.Position().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stirs, StirringAWorldAtRest,
+    ::testing::Values(
+        Stir{"APush",
+             [](RestingWorld& w, int step) {
+                 if (step == 0) w.Body("Crate").AddForce({3, 0, 0}, ForceMode::VelocityChange);
+             },
+             [](RestingWorld& w) { return w.Body("Crate").Position().x > 0.3f; }},
+        Stir{"APlacement",
+             [](RestingWorld& w, int step) {
+                 if (step == 0) w.Body("Crate").GetTransform().SetPosition({0, 3, 0});
+             },
+             [](RestingWorld& w) { return w.Body("Crate").Position().y < 2; }},
+        Stir{"AMoverComing",
+             [](RestingWorld& w, int step) { w.Body("Pusher").MovePosition({-2 + 0.06f * (step + 1), 0.5f, 0}); },
+             [](RestingWorld& w) { return w.Body("Crate").Position().x > 0.5f; }},
+        Stir{"ABodyDroppedOnIt",
+             [](RestingWorld& w, int step) {
+                 if (step == 0) w.DropBall();
+             },
+             // It lies on the crate, not on the ground through it.
+             [](RestingWorld& w) { return w.Body("Ball").Position().y > 1.2f; }}),
+    [](const ::testing::TestParamInfo<Stir>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tethrix::testing
