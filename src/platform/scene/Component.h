@@ -12,6 +12,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/tasks/FrameTask.h"
 
+#include <cstddef>
+
 namespace tethrix::platform {
 
 struct Collision;
@@ -69,6 +71,7 @@ private:
     bool destroying_ = false;
     bool framesHooked_ = true;
     bool physicsStepsHooked_ = true;
+    std::size_t worldSlots_[4] = {};  ///< index in each of the world's lists of components
 };
 
 }  // namespace tethrix::platform

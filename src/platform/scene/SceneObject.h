@@ -119,6 +119,7 @@ private:
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroying_ = false;
+    std::size_t worldSlot_ = 0;  ///< index in the world's lists of objects
     bool constructing_ = false;  ///< made inside a construction batch, lifecycle not run yet
 };
 

@@ -13,6 +13,7 @@ unsigned gVersionCounter = 0;
 void Transform::MarkDirty() {
     version_ = ++gVersionCounter;
     dirty_ = true;
+    inverseDirty_ = true;
     rotationDirty_ = true;
     // Children's versions must move on too, even when their caches are already stale.
     for (Transform* c : children_) c->MarkDirty();
@@ -29,7 +30,14 @@ const Matrix4& Transform::LocalToWorld() const {
     return world_;
 }
 
-Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const Matrix4& Transform::WorldToLocal() const {
+    // Kept: every child placed in world space asks its parent for it.
+    if (inverseDirty_) {
+        worldInverse_ = glm::inverse(LocalToWorld());
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
+}
 
 Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
 

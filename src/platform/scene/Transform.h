@@ -46,7 +46,7 @@ public:
     void SetForward(const Vector3& forward) { SetRotation(LookRotation(forward)); }
 
     const Matrix4& LocalToWorld() const;
-    Matrix4 WorldToLocal() const;
+    const Matrix4& WorldToLocal() const;
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
@@ -85,8 +85,10 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4 world_{1.0f};
+    mutable Matrix4 worldInverse_{1.0f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;          ///< world_ needs recomputing
+    mutable bool inverseDirty_ = true;   ///< worldInverse_ needs recomputing
     mutable bool rotationDirty_ = true;  ///< worldRotation_ needs recomputing
     unsigned version_ = 0;
 };

@@ -37,6 +37,7 @@ bool World::HasCurrent() { return gCurrent != nullptr; }
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
     owned_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject* o = owned_.back().get();
+    o->worldSlot_ = objects_.size();
     objects_.push_back(o);
     o->constructing_ = constructionDepth_ > 0;
     if (parent) o->transform_.SetParent(parent, false);
@@ -44,10 +45,10 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::Register(Component* c) {
-    components_.push_back(c);
-    unstarted_.items.push_back(c);
-    frameHooks_.items.push_back(c);
-    physicsStepHooks_.items.push_back(c);
+    components_.Add(c);
+    unstarted_.Add(c);
+    frameHooks_.Add(c);
+    physicsStepHooks_.Add(c);
     ++componentsVersion_;
     if (constructionDepth_ > 0 || c->owner_->constructing_) {
         constructed_.push_back(c);
@@ -172,10 +173,9 @@ void World::DestroyNow(SceneObject* o) {
     if (o->transform_.Parent()) std::erase(o->transform_.Parent()->children_, &o->transform_);
     o->transform_.parent_ = nullptr;
     o->components_.clear();
-    auto it = std::find(objects_.begin(), objects_.end(), o);
-    if (it != objects_.end()) *it = nullptr;
-    auto own = std::find_if(owned_.begin(), owned_.end(), [o](auto& p) { return p.get() == o; });
-    if (own != owned_.end()) own->reset();
+    assert(objects_[o->worldSlot_] == o && "an object is destroyed once");
+    objects_[o->worldSlot_] = nullptr;
+    owned_[o->worldSlot_].reset();
     listsDirty_ = true;
 }
 
@@ -185,7 +185,8 @@ void World::FlushDestroys() {
         pendingComponentDestroys_.clear();
         for (Component* c : comps) {
             // The component may have gone with its object already.
-            if (std::find(components_.begin(), components_.end(), c) != components_.end()) DestroyComponentNow(c);
+            if (std::find(components_.items.begin(), components_.items.end(), c) != components_.items.end())
+                DestroyComponentNow(c);
         }
         auto objs = std::move(pendingObjectDestroys_);
         pendingObjectDestroys_.clear();
@@ -198,9 +199,17 @@ void World::FlushDestroys() {
 
 void World::CompactLists() {
     if (!listsDirty_ || iterating_ > 0) return;
-    std::erase(components_, nullptr);
-    std::erase(objects_, nullptr);
-    std::erase_if(owned_, [](auto& p) { return !p; });
+    components_.Compact();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (!objects_[i]) continue;
+        objects_[i]->worldSlot_ = kept;
+        objects_[kept] = objects_[i];
+        owned_[kept] = std::move(owned_[i]);
+        ++kept;
+    }
+    objects_.resize(kept);
+    owned_.resize(kept);
     listsDirty_ = false;
 }
 
@@ -211,27 +220,42 @@ SceneObject* World::FindObject(std::string_view name) const {
 }
 
 std::size_t World::ComponentCount() const {
-    return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+    return static_cast<std::size_t>(
+        std::count_if(components_.items.begin(), components_.items.end(), [](Component* c) { return c; }));
 }
 
 void World::Forget(Component* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    components_.Forget(c);
     unstarted_.Forget(c);
     frameHooks_.Forget(c);
     physicsStepHooks_.Forget(c);
 }
 
-void World::HookList::Forget(const Component* c) {
-    auto it = std::find(items.begin(), items.end(), c);
-    if (it == items.end()) return;
-    *it = nullptr;
+void World::ComponentList::Add(Component* c) {
+    c->worldSlots_[which] = items.size();
+    items.push_back(c);
+}
+
+void World::ComponentList::Forget(Component* c) {
+    // A component that left this list keeps a slot that now holds another, or null.
+    const std::size_t slot = c->worldSlots_[which];
+    if (slot < items.size() && items[slot] == c) Empty(slot);
+}
+
+void World::ComponentList::Empty(std::size_t slot) {
+    items[slot] = nullptr;
     holed = true;
 }
 
-void World::HookList::Compact() {
+void World::ComponentList::Compact() {
     if (!holed) return;
-    std::erase(items, nullptr);
+    std::size_t kept = 0;
+    for (Component* c : items) {
+        if (!c) continue;
+        c->worldSlots_[which] = kept;
+        items[kept++] = c;
+    }
+    items.resize(kept);
     holed = false;
 }
 
@@ -242,24 +266,20 @@ void World::StartPending() {
     for (std::size_t i = 0; i < unstarted_.items.size(); ++i) {
         Component* c = unstarted_.items[i];
         if (!c || !c->enableCalled_) continue;
-        unstarted_.items[i] = nullptr;
-        unstarted_.holed = true;
+        unstarted_.Empty(i);
         c->started_ = true;
         c->OnStart();
     }
     unstarted_.Compact();
 }
 
-void World::RunHook(HookList& hooks, void (Component::*hook)(), bool Component::*hooked) {
+void World::RunHook(ComponentList& hooks, void (Component::*hook)(), bool Component::*hooked) {
     for (std::size_t i = 0; i < hooks.items.size(); ++i) {
         Component* c = hooks.items[i];
         if (!c || !c->started_ || !c->enableCalled_) continue;
         (c->*hook)();
         // Unless it went with its object meanwhile (then the slot is null already).
-        if (hooks.items[i] == c && !(c->*hooked)) {
-            hooks.items[i] = nullptr;
-            hooks.holed = true;
-        }
+        if (hooks.items[i] == c && !(c->*hooked)) hooks.Empty(i);
     }
     hooks.Compact();
 }

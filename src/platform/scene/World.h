@@ -178,7 +178,7 @@ private:
         TypeIndexEntry& entry = byType_[std::type_index(typeid(T))];
         if (entry.version != componentsVersion_) {
             entry.items.clear();
-            for (Component* c : components_)
+            for (Component* c : components_.items)
                 if (c)
                     if (auto* t = dynamic_cast<T*>(c)) entry.items.push_back({c, static_cast<void*>(t)});
             entry.version = componentsVersion_;
@@ -192,9 +192,9 @@ private:
     void RunDisable(Component* c);
     void ActivateSubtree(SceneObject& o);
     void DeactivateSubtree(SceneObject& o);
-    struct HookList;
+    struct ComponentList;
     void StartPending();
-    void RunHook(HookList& hooks, void (Component::*hook)(), bool Component::*hooked);
+    void RunHook(ComponentList& hooks, void (Component::*hook)(), bool Component::*hooked);
     void Forget(Component* c);
     void FlushDestroys();
     void DestroyNow(SceneObject* o);
@@ -207,21 +207,26 @@ private:
         std::unique_ptr<Subsystem> system;
     };
 
+    // Side by side in creation order (SceneObject::worldSlot_), null once destroyed.
     std::vector<std::unique_ptr<SceneObject>> owned_;
     std::vector<SceneObject*> objects_;
-    std::vector<Component*> components_;  ///< creation order; null once destroyed
     std::uint64_t componentsVersion_ = 0;  ///< changes whenever a component is added or destroyed
-    /// Components a frame still has to visit for one hook, in creation order;
-    /// null once destroyed, started or known to have nothing for that hook.
-    struct HookList {
+    /// Components in creation order; null once gone (or, for a hook's list,
+    /// once started or known to have nothing for that hook). Each component
+    /// knows its slot in each list, so it leaves one without a search.
+    struct ComponentList {
+        int which;  ///< this list's index in Component::worldSlots_
         std::vector<Component*> items;
         bool holed = false;  ///< some items are null
-        void Forget(const Component* c);
+        void Add(Component* c);
+        void Forget(Component* c);
+        void Empty(std::size_t slot);
         void Compact();
     };
-    HookList unstarted_;
-    HookList frameHooks_;
-    HookList physicsStepHooks_;
+    ComponentList components_{0};
+    ComponentList unstarted_{1};
+    ComponentList frameHooks_{2};
+    ComponentList physicsStepHooks_{3};
     struct TypeIndexEntry {
         std::uint64_t version = ~std::uint64_t{0};
         std::vector<TypedComponent> items;
