@@ -8,6 +8,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/IslandSolver.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereSweep.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -838,13 +839,63 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, flo
         hit.collider = f.collider;
         return true;
     }
-    float length = QueryLength(maxDistance);
-    btTransform from = ToBt(ray.origin, kIdentity);
-    btTransform to = ToBt(ray.origin + ray.direction * length, kIdentity);
-    ClosestSweep cb(from.getOrigin(), to.getOrigin(), mask, triggers);
-    impl_->world.convexSweepTest(&sphere, from, to, cb);
-    if (!cb.hasHit()) return false;
-    hit = MakeHit(cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * length);
+    // Along the line of sight through the broadphase, nearest hit first kept:
+    // spheres, capsules and boxes are solved in closed form, the rest by Bullet.
+    struct Sweep final : btBroadphaseRayCallback {
+        Sweep(const btVector3& origin, const btVector3& dir, float length, const btSphereShape& s, LayerMask m,
+              QueryTriggers t)
+            : from(origin), direction(dir), sphere(s), mask(m), triggers(t) {
+            for (int axis = 0; axis < 3; ++axis) {
+                m_rayDirectionInverse[axis] = dir[axis] == 0 ? BT_LARGE_FLOAT : 1 / dir[axis];
+                m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+            }
+            m_lambda_max = length;
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!QueryAccepts(object, mask, triggers)) return true;
+            SphereSweepHit found;
+            switch (SweepSphere(*object->getCollisionShape(), object->getWorldTransform(), from, direction,
+                                sphere.getRadius(), m_lambda_max, found)) {
+                case SphereSweep::kMissed: break;
+                case SphereSweep::kHit: Keep(object, -1, found); break;
+                case SphereSweep::kNotSolved: {
+                    const btTransform start = ToBt(FromBt(from), kIdentity);
+                    const btTransform end = ToBt(FromBt(from + direction * m_lambda_max), kIdentity);
+                    ClosestSweep cb(start.getOrigin(), end.getOrigin(), mask, triggers);
+                    btCollisionWorld::objectQuerySingle(&sphere, start, end, const_cast<btCollisionObject*>(object),
+                                                        object->getCollisionShape(), object->getWorldTransform(), cb, 0);
+                    if (cb.hasHit())
+                        Keep(object, cb.child,
+                             {cb.m_closestHitFraction * m_lambda_max, cb.m_hitPointWorld, cb.m_hitNormalWorld});
+                    break;
+                }
+            }
+            return true;
+        }
+        void Keep(const btCollisionObject* object, int child, const SphereSweepHit& found) {
+            // The broadphase walk looks no further than the nearest hit so far.
+            m_lambda_max = found.distance;
+            nearest = object;
+            nearestChild = child;
+            hit = found;
+        }
+        btVector3 from;
+        btVector3 direction;
+        const btSphereShape& sphere;
+        LayerMask mask;
+        QueryTriggers triggers;
+        const btCollisionObject* nearest = nullptr;
+        int nearestChild = -1;
+        SphereSweepHit hit;
+    };
+    const btVector3 direction = ToBt(Normalize(ray.direction));
+    Sweep sweep(ToBt(ray.origin), direction, QueryLength(maxDistance), sphere, mask, triggers);
+    const btVector3 extent(sphere.getRadius(), sphere.getRadius(), sphere.getRadius());
+    impl_->world.getBroadphase()->rayTest(sweep.from, sweep.from + direction * sweep.m_lambda_max, sweep, -extent,
+                                          extent);
+    if (!sweep.nearest) return false;
+    hit = MakeHit(sweep.nearest, sweep.nearestChild, sweep.hit.point, sweep.hit.normal, sweep.hit.distance);
     return hit.collider != nullptr;
 }
 
