@@ -2,6 +2,7 @@
 #include "support/TestWorld.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tethrix::platform;
@@ -116,6 +117,39 @@ TEST_F(LifecycleTest, AComponentAddedDuringAFrameStartsNextFrame) {
     EXPECT_EQ(trace, (std::vector<std::string>{"late:create", "late:enable"}));
     Step();
     EXPECT_EQ(trace, (std::vector<std::string>{"late:create", "late:enable", "late:start", "late:frame"}));
+}
+
+/// Destroys an object at once from its frame: the frame goes on past the gap.
+struct Destroyer : Component {
+    SceneObject* victim = nullptr;
+    void OnFrame() override {
+        if (victim) GetWorld().DestroyImmediate(std::exchange(victim, nullptr));
+    }
+};
+
+struct Quiet : Component {};  ///< no frame of its own
+
+TEST_F(LifecycleTest, FramesGoInCreationOrderPastObjectsDestroyedMeanwhileAndComponentsWithNoFrame) {
+    for (const char* tag : {"a", "b"}) Make(tag)->AddComponent<Recorder>(tag);
+    auto* destroyer = Make("destroyer")->AddComponent<Destroyer>();
+    for (int i = 0; i < 50; ++i) Make("quiet")->AddComponent<Quiet>();
+    SceneObject* doomed = Make("c");
+    doomed->AddComponent<Recorder>("c");
+    Make("d")->AddComponent<Recorder>("d");
+    Step();
+    trace.clear();
+    // c goes in the middle of the frame, after the recorders before it had theirs.
+    destroyer->victim = doomed;
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:frame", "b:frame", "c:disable", "c:destroy", "d:frame"}));
+    trace.clear();
+    Make("e")->AddComponent<Recorder>("e");
+    world.Destroy(world.FindObject("a"));
+    Step();
+    Step();
+    // a has its last frame before it goes at the end of that one.
+    EXPECT_EQ(trace, (std::vector<std::string>{"e:create", "e:enable", "e:start", "a:frame", "b:frame", "d:frame",
+                                               "e:frame", "a:disable", "a:destroy", "b:frame", "d:frame", "e:frame"}));
 }
 
 TEST_F(LifecycleTest, LookupsFindActiveComponentsInCreationOrder) {
