@@ -25,11 +25,13 @@ enum : GLuint {
 
 // Lighting is diffuse only over flat-shaded and low-poly surfaces, so it is
 // worked out per vertex, together with the flash; a fragment only takes the
-// texel and two colour terms (gl_FrontFacing picks the side's light). Fog
-// stays per pixel (its curve does not interpolate over a large floor) and is
-// compiled in only when a scene has fog, so a frame without fog pays nothing;
-// the texture is read only in the variant for textured draws, as most
-// materials have none.
+// texel and two colour terms (gl_FrontFacing picks the side's light). Without
+// a texture the vertex colour is lit per vertex too, and a fragment only picks
+// one of two finished colours: fewer values to interpolate for every pixel.
+// Fog stays per pixel (its curve does not interpolate over a large floor) and
+// is compiled in only when a scene has fog, so a frame without fog pays
+// nothing; the texture is read only in the variant for textured draws, as
+// most materials have none.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,25 +49,24 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 #ifdef TEXTURED
 out vec2 vUv;
-#endif
 out vec4 vColor;
 out vec3 vFrontLight;  // light x what the flash leaves of the surface colour
 out vec3 vBackLight;
 out vec3 vFlash;       // flash colour x amount
+#else
+out vec4 vFront;       // the lit colour of the front side, with the alpha
+out vec3 vBack;
+#endif
 #ifdef FOG
 uniform vec3 uCamera;
 out vec3 vFromCamera;
 #endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-#ifdef TEXTURED
-    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
-#endif
-    vColor = aColor * iColor;
+    vec4 color = aColor * iColor;
     // Merged geometry brings its own flash; everything else takes the instance's.
     vec4 flash = aFlash.a > 0.0 ? aFlash : iFlash;
     float amount = clamp(flash.a, 0.0, 1.0);
-    vFlash = flash.rgb * amount;
     vec3 front = vec3(1.0), back = vec3(1.0);
     if (uLit) {
         // The cofactor matrix is the inverse transpose times the determinant,
@@ -77,8 +78,16 @@ void main() {
         front = uAmbient + uLightColor * max(facing, 0.0);
         back = uAmbient + uLightColor * max(-facing, 0.0);
     }
+#ifdef TEXTURED
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+    vColor = color;
     vFrontLight = front * (1.0 - amount);
     vBackLight = back * (1.0 - amount);
+    vFlash = flash.rgb * amount;
+#else
+    vFront = vec4(color.rgb * front * (1.0 - amount) + flash.rgb * amount, color.a);
+    vBack = color.rgb * back * (1.0 - amount) + flash.rgb * amount;
+#endif
 #ifdef FOG
     vFromCamera = world.xyz - uCamera;
 #endif
@@ -87,13 +96,16 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
+#ifdef TEXTURED
 in vec4 vColor;
 in vec3 vFrontLight;
 in vec3 vBackLight;
 in vec3 vFlash;
-#ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
+#else
+in vec4 vFront;
+in vec3 vBack;
 #endif
 #ifdef FOG
 in vec3 vFromCamera;
@@ -104,45 +116,56 @@ void main() {
 #ifdef TEXTURED
     // Texture rows are stored top first; mesh uvs count from the bottom.
     vec4 albedo = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
-#else
-    vec4 albedo = vColor;
-#endif
     vec3 c = albedo.rgb * (gl_FrontFacing ? vFrontLight : vBackLight) + vFlash;
+    float alpha = albedo.a;
+#else
+    vec3 c = gl_FrontFacing ? vFront.rgb : vBack;
+    float alpha = vFront.a;
+#endif
 #ifdef FOG
     float d = uFog.a * length(vFromCamera);
     c = mix(uFog.rgb, c, exp(-d * d));
 #endif
-    outColor = vec4(c, albedo.a);
+    outColor = vec4(c, alpha);
 }
 )";
 
+// The sky is a grid over the screen at the far plane, its colour worked out
+// at the grid's corners: the gradient is smooth (a pow of the view ray's
+// height, with an exponent above 1), so across a cell it stays within a step
+// or two of 255 of what each pixel would compute, and a sky pixel only
+// interpolates. It has fewer columns than rows: across the screen the
+// gradient changes little.
 // The view ray through the far plane, far.xyz / far.w - camera, points the
-// same way as far.xyz - camera * far.w (w is positive there), and that is
-// linear across the screen: the vertices work it out and a pixel only
-// normalises it and takes one pow.
+// same way as far.xyz - camera * far.w (w is positive there).
+constexpr int kSkyColumns = 4, kSkyRows = 8;
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCamera;
-out vec3 vRay;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+out vec3 vColor;
 void main() {
-    // One triangle over the whole screen.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // Six vertices a cell, two triangles; a cell's corners are (0,0) (1,0) (1,1) (0,0) (1,1) (0,1).
+    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+    ivec2 at = ivec2(cell % SKY_COLUMNS, cell / SKY_COLUMNS);
+    at += ivec2(corner == 1 || corner == 2 || corner == 4 ? 1 : 0, corner == 2 || corner >= 4 ? 1 : 0);
+    vec2 p = vec2(at) / vec2(SKY_COLUMNS, SKY_ROWS) * 2.0 - 1.0;
     vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vRay = far.xyz - uCamera * far.w;
+    vec3 ray = far.xyz - uCamera * far.w;
+    float h = ray.y * inversesqrt(dot(ray, ray));
+    vColor = mix(uHorizon, h >= 0.0 ? uTop : uBottom, pow(abs(h), uExponent));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec3 vRay;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform float uExponent;
+in vec3 vColor;
 layout(location = 0) out vec4 outColor;
 void main() {
-    float h = vRay.y * inversesqrt(dot(vRay, vRay));
-    outColor = vec4(mix(uHorizon, h >= 0.0 ? uTop : uBottom, pow(abs(h), uExponent)), 1.0);
+    outColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -274,7 +297,9 @@ GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {
 #else
     g.es = !epoxy_is_desktop_gl();
 #endif
-    g.skyProgram = Link(kSkyVertex, kSkyFragment, g.es);
+    const std::string skyGrid = "#define SKY_COLUMNS " + std::to_string(kSkyColumns) + "\n#define SKY_ROWS " +
+                                std::to_string(kSkyRows) + "\n";
+    g.skyProgram = Link(kSkyVertex, kSkyFragment, g.es, skyGrid.c_str());
     g.program2D = Link(k2DVertex, k2DFragment, g.es);
     auto u = [&](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     for (bool fog : {false, true}) {
@@ -442,7 +467,7 @@ void GlBackend::Impl::DrawSky(const RenderFrame& f) {
     glUniform3f(skyBottom, f.skyBottom.r, f.skyBottom.g, f.skyBottom.b);
     glUniform1f(skyExponent, std::max(f.skyExponent, 1e-3f));
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
 }
 
 void GlBackend::Impl::Draw3D(const RenderFrame& f) {
