@@ -184,20 +184,28 @@ void main() {
 )";
 
 // A font's atlas holds coverage and layers (see GlyphAtlas): its texels tint
-// the colour's alpha; any other texture multiplies the colour.
+// the colour's alpha; any other texture multiplies the colour. Batches of
+// large solid quads take the variant without a texture: a filtered read is
+// most of what a 2-D pixel costs, and menus lay solid panels over the screen.
 const char* const k2DFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
 uniform bool uAtlas;
+#endif
 layout(location = 0) out vec4 outColor;
 void main() {
+#ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
     if (uAtlas) {
         outColor = vec4(vColor.rgb, 1.0 - pow(max(1.0 - vColor.a * texel.r, 0.0), 1.0 + 7.0 * texel.g));
     } else {
         outColor = texel * vColor;
     }
+#else
+    outColor = vColor;
+#endif
 }
 )";
 
@@ -266,7 +274,7 @@ struct GpuTexture {
 
 struct GlBackend::Impl {
     bool es = false;
-    GLuint skyProgram = 0, program2D = 0;
+    GLuint skyProgram = 0;
     GLuint vao = 0, emptyVao = 0, vao2D = 0;
     GLuint instanceBuffer = 0, dynamicVertices = 0, dynamicIndices = 0, vertices2D = 0, indices2D = 0;
     GLsizeiptr instanceCap = 0, dynamicVertexCap = 0, dynamicIndexCap = 0, vertex2DCap = 0, index2DCap = 0;
@@ -278,7 +286,11 @@ struct GlBackend::Impl {
     };
     MeshProgram meshPrograms[2][2];  ///< [with fog][textured]
     GLint skyInverse = -1, skyCamera = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyExponent = -1;
-    GLint screen2D = -1, texture2D = -1, atlas2D = -1;
+    struct Program2D {
+        GLuint id = 0;
+        GLint screen, texture, atlas;
+    };
+    Program2D programs2D[2];  ///< [textured]
 
     GLuint MeshBuffers(const std::shared_ptr<const Mesh>& mesh, GpuMesh*& out);
     GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
@@ -300,8 +312,11 @@ GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {
     const std::string skyGrid = "#define SKY_COLUMNS " + std::to_string(kSkyColumns) + "\n#define SKY_ROWS " +
                                 std::to_string(kSkyRows) + "\n";
     g.skyProgram = Link(kSkyVertex, kSkyFragment, g.es, skyGrid.c_str());
-    g.program2D = Link(k2DVertex, k2DFragment, g.es);
     auto u = [&](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+    for (bool textured : {false, true}) {
+        const GLuint p = Link(k2DVertex, k2DFragment, g.es, textured ? "#define TEXTURED\n" : "");
+        g.programs2D[textured] = {p, u(p, "uScreen"), u(p, "uTexture"), u(p, "uAtlas")};
+    }
     for (bool fog : {false, true}) {
         for (bool textured : {false, true}) {
             const std::string defines = std::string(fog ? "#define FOG\n" : "") + (textured ? "#define TEXTURED\n" : "");
@@ -317,9 +332,6 @@ GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {
     g.skyHorizon = u(g.skyProgram, "uHorizon");
     g.skyBottom = u(g.skyProgram, "uBottom");
     g.skyExponent = u(g.skyProgram, "uExponent");
-    g.screen2D = u(g.program2D, "uScreen");
-    g.texture2D = u(g.program2D, "uTexture");
-    g.atlas2D = u(g.program2D, "uAtlas");
 
     glGenVertexArrays(1, &g.vao);
     glGenVertexArrays(1, &g.emptyVao);
@@ -359,7 +371,7 @@ GlBackend::~GlBackend() {
     for (const auto& variants : g.meshPrograms)
         for (const Impl::MeshProgram& p : variants) glDeleteProgram(p.id);
     glDeleteProgram(g.skyProgram);
-    glDeleteProgram(g.program2D);
+    for (const Impl::Program2D& p : g.programs2D) glDeleteProgram(p.id);
 }
 
 GLuint GlBackend::Impl::MeshBuffers(const std::shared_ptr<const Mesh>& mesh, GpuMesh*& out) {
@@ -565,10 +577,14 @@ void GlBackend::Impl::Draw2D(const RenderFrame& f) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program2D);
-    glUniform2f(screen2D, static_cast<float>(f.width), static_cast<float>(f.height));
-    glUniform1i(texture2D, 0);
+    for (const Program2D& p : programs2D) {
+        glUseProgram(p.id);
+        glUniform2f(p.screen, static_cast<float>(f.width), static_cast<float>(f.height));
+        glUniform1i(p.texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
+    const Program2D* bound = &programs2D[1];
+    int atlas = -1;  // what uAtlas holds
     glBindVertexArray(vao2D);
     Upload(GL_ARRAY_BUFFER, vertices2D, vertex2DCap, f.vertices2D.data(),
            static_cast<GLsizeiptr>(f.vertices2D.size() * sizeof(Vertex2D)));
@@ -576,8 +592,14 @@ void GlBackend::Impl::Draw2D(const RenderFrame& f) {
            static_cast<GLsizeiptr>(f.indices2D.size() * sizeof(std::uint32_t)));
     for (const Batch2D& b : f.batches2D) {
         if (b.indexCount == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, b.font ? AtlasFor(b.font) : TextureFor(b.texture));
-        glUniform1i(atlas2D, b.font ? 1 : 0);
+        const bool textured = b.font || b.texture;
+        const Program2D& program = programs2D[textured];
+        if (bound != &program) glUseProgram((bound = &program)->id);
+        if (textured) {
+            glBindTexture(GL_TEXTURE_2D, b.font ? AtlasFor(b.font) : TextureFor(b.texture));
+            const int wantAtlas = b.font ? 1 : 0;
+            if (wantAtlas != atlas) glUniform1i(program.atlas, atlas = wantAtlas);
+        }
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             // Scissor boxes count from the bottom-left corner.

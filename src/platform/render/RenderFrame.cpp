@@ -16,6 +16,8 @@ std::uint32_t PackColor(const Color& c) {
 namespace {
 /// Meshes with more vertices than this are never merged: their copy would cost more than a draw call.
 constexpr std::size_t kMergeVertexLimit = 1024;
+/// Solid quads of at least this many pixels are drawn without a texture read, in a draw of their own.
+constexpr float kPlainQuadArea = 128 * 128;
 
 Vector4 UnpackColor(std::uint32_t c) {
     return Vector4{static_cast<float>(c & 0xFF), static_cast<float>((c >> 8) & 0xFF), static_cast<float>((c >> 16) & 0xFF),
@@ -380,9 +382,17 @@ void FrameBuilder::AddQuad2D(const Quad2D& q) {
     if (q.color.a <= 0 || q.rect.width == 0 || q.rect.height == 0) return;
     const float amount = Clamp01(q.fillAmount);
     if (q.fill != FillMethod::None && amount <= 0) return;
-    // Solid quads draw from the default font's white texel, so they batch with its text.
+    // Solid quads draw from the default font's white texel, so they batch with
+    // its text. A large one takes a batch without a texture instead (and so do
+    // the solid quads right after it): the texture reads it saves cost more
+    // than the draw call.
     const bool solid = q.texture == nullptr;
-    Batch2DFor(q.texture, solid ? Font::Default() : nullptr, q.clipped, q.clip);
+    bool plain = false;
+    if (solid) {
+        const bool afterPlain = !frame_.batches2D.empty() && !frame_.batches2D.back().texture && !frame_.batches2D.back().font;
+        plain = afterPlain || std::abs(q.rect.width * q.rect.height) >= kPlainQuadArea;
+    }
+    Batch2DFor(q.texture, solid && !plain ? Font::Default() : nullptr, q.clipped, q.clip);
     const Placement2D place(q.rect, q.rotation, q.pivot);
     const std::uint32_t color = PackColor(q.color);
     const Rect2D quadUv = solid ? GlyphAtlas::kWhiteUv : q.uv;
