@@ -132,8 +132,8 @@ TEST(DrawList2D, RoundedCornersCutTheCornersWithASoftRim) {
         EXPECT_NEAR(b.Right(), c.shown.Right() + 0.5f, 0.01f);
         EXPECT_NEAR(b.height, c.shown.height + 1, 0.01f);
         int transparent = 0;
-        // Vertex 0 is the fan's centre; the rest lie on the rim.
-        for (std::size_t i = 1; i < frame.vertices2D.size(); ++i) {
+        // Vertices 0-3 are the corners' centres; the rest lie on the rim.
+        for (std::size_t i = 4; i < frame.vertices2D.size(); ++i) {
             const Vertex2D& v = frame.vertices2D[i];
             const bool opaque = (v.color >> 24) == 255;
             transparent += !opaque;
