@@ -25,11 +25,13 @@ enum : GLuint {
 
 // Lighting is diffuse only over flat-shaded and low-poly surfaces, so it is
 // worked out per vertex, together with the flash; a fragment only takes the
-// texel and two colour terms (gl_FrontFacing picks the side's light). Fog
-// stays per pixel (its curve does not interpolate over a large floor) and is
-// compiled in only when a scene has fog, so a frame without fog pays nothing;
-// the texture is read only in the variant for textured draws, as most
-// materials have none.
+// texel and two colour terms (gl_FrontFacing picks the side's light). Without
+// a texture the vertex colour is lit per vertex too, and a fragment only picks
+// one of two finished colours: fewer values to interpolate for every pixel.
+// Fog stays per pixel (its curve does not interpolate over a large floor) and
+// is compiled in only when a scene has fog, so a frame without fog pays
+// nothing; the texture is read only in the variant for textured draws, as
+// most materials have none.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,25 +49,24 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 #ifdef TEXTURED
 out vec2 vUv;
-#endif
 out vec4 vColor;
 out vec3 vFrontLight;  // light x what the flash leaves of the surface colour
 out vec3 vBackLight;
 out vec3 vFlash;       // flash colour x amount
+#else
+out vec4 vFront;       // the lit colour of the front side, with the alpha
+out vec3 vBack;
+#endif
 #ifdef FOG
 uniform vec3 uCamera;
 out vec3 vFromCamera;
 #endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-#ifdef TEXTURED
-    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
-#endif
-    vColor = aColor * iColor;
+    vec4 color = aColor * iColor;
     // Merged geometry brings its own flash; everything else takes the instance's.
     vec4 flash = aFlash.a > 0.0 ? aFlash : iFlash;
     float amount = clamp(flash.a, 0.0, 1.0);
-    vFlash = flash.rgb * amount;
     vec3 front = vec3(1.0), back = vec3(1.0);
     if (uLit) {
         // The cofactor matrix is the inverse transpose times the determinant,
@@ -77,8 +78,16 @@ void main() {
         front = uAmbient + uLightColor * max(facing, 0.0);
         back = uAmbient + uLightColor * max(-facing, 0.0);
     }
+#ifdef TEXTURED
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+    vColor = color;
     vFrontLight = front * (1.0 - amount);
     vBackLight = back * (1.0 - amount);
+    vFlash = flash.rgb * amount;
+#else
+    vFront = vec4(color.rgb * front * (1.0 - amount) + flash.rgb * amount, color.a);
+    vBack = color.rgb * back * (1.0 - amount) + flash.rgb * amount;
+#endif
 #ifdef FOG
     vFromCamera = world.xyz - uCamera;
 #endif
@@ -87,13 +96,16 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
+#ifdef TEXTURED
 in vec4 vColor;
 in vec3 vFrontLight;
 in vec3 vBackLight;
 in vec3 vFlash;
-#ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
+#else
+in vec4 vFront;
+in vec3 vBack;
 #endif
 #ifdef FOG
 in vec3 vFromCamera;
@@ -104,45 +116,56 @@ void main() {
 #ifdef TEXTURED
     // Texture rows are stored top first; mesh uvs count from the bottom.
     vec4 albedo = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
-#else
-    vec4 albedo = vColor;
-#endif
     vec3 c = albedo.rgb * (gl_FrontFacing ? vFrontLight : vBackLight) + vFlash;
+    float alpha = albedo.a;
+#else
+    vec3 c = gl_FrontFacing ? vFront.rgb : vBack;
+    float alpha = vFront.a;
+#endif
 #ifdef FOG
     float d = uFog.a * length(vFromCamera);
     c = mix(uFog.rgb, c, exp(-d * d));
 #endif
-    outColor = vec4(c, albedo.a);
+    outColor = vec4(c, alpha);
 }
 )";
 
+// The sky is a grid over the screen at the far plane, its colour worked out
+// at the grid's corners: the gradient is smooth (a pow of the view ray's
+// height, with an exponent above 1), so across a cell it stays within a step
+// or two of 255 of what each pixel would compute, and a sky pixel only
+// interpolates. It has fewer columns than rows: across the screen the
+// gradient changes little.
 // The view ray through the far plane, far.xyz / far.w - camera, points the
-// same way as far.xyz - camera * far.w (w is positive there), and that is
-// linear across the screen: the vertices work it out and a pixel only
-// normalises it and takes one pow.
+// same way as far.xyz - camera * far.w (w is positive there).
+constexpr int kSkyColumns = 4, kSkyRows = 8;
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCamera;
-out vec3 vRay;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+out vec3 vColor;
 void main() {
-    // One triangle over the whole screen.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // Six vertices a cell, two triangles; a cell's corners are (0,0) (1,0) (1,1) (0,0) (1,1) (0,1).
+    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+    ivec2 at = ivec2(cell % SKY_COLUMNS, cell / SKY_COLUMNS);
+    at += ivec2(corner == 1 || corner == 2 || corner == 4 ? 1 : 0, corner == 2 || corner >= 4 ? 1 : 0);
+    vec2 p = vec2(at) / vec2(SKY_COLUMNS, SKY_ROWS) * 2.0 - 1.0;
     vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vRay = far.xyz - uCamera * far.w;
+    vec3 ray = far.xyz - uCamera * far.w;
+    float h = ray.y * inversesqrt(dot(ray, ray));
+    vColor = mix(uHorizon, h >= 0.0 ? uTop : uBottom, pow(abs(h), uExponent));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec3 vRay;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform float uExponent;
+in vec3 vColor;
 layout(location = 0) out vec4 outColor;
 void main() {
-    float h = vRay.y * inversesqrt(dot(vRay, vRay));
-    outColor = vec4(mix(uHorizon, h >= 0.0 ? uTop : uBottom, pow(abs(h), uExponent)), 1.0);
+    outColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -161,20 +184,28 @@ void main() {
 )";
 
 // A font's atlas holds coverage and layers (see GlyphAtlas): its texels tint
-// the colour's alpha; any other texture multiplies the colour.
+// the colour's alpha; any other texture multiplies the colour. Batches of
+// large solid quads take the variant without a texture: a filtered read is
+// most of what a 2-D pixel costs, and menus lay solid panels over the screen.
 const char* const k2DFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
 uniform bool uAtlas;
+#endif
 layout(location = 0) out vec4 outColor;
 void main() {
+#ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
     if (uAtlas) {
         outColor = vec4(vColor.rgb, 1.0 - pow(max(1.0 - vColor.a * texel.r, 0.0), 1.0 + 7.0 * texel.g));
     } else {
         outColor = texel * vColor;
     }
+#else
+    outColor = vColor;
+#endif
 }
 )";
 
@@ -243,7 +274,7 @@ struct GpuTexture {
 
 struct GlBackend::Impl {
     bool es = false;
-    GLuint skyProgram = 0, program2D = 0;
+    GLuint skyProgram = 0;
     GLuint vao = 0, emptyVao = 0, vao2D = 0;
     GLuint instanceBuffer = 0, dynamicVertices = 0, dynamicIndices = 0, vertices2D = 0, indices2D = 0;
     GLsizeiptr instanceCap = 0, dynamicVertexCap = 0, dynamicIndexCap = 0, vertex2DCap = 0, index2DCap = 0;
@@ -255,7 +286,11 @@ struct GlBackend::Impl {
     };
     MeshProgram meshPrograms[2][2];  ///< [with fog][textured]
     GLint skyInverse = -1, skyCamera = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyExponent = -1;
-    GLint screen2D = -1, texture2D = -1, atlas2D = -1;
+    struct Program2D {
+        GLuint id = 0;
+        GLint screen, texture, atlas;
+    };
+    Program2D programs2D[2];  ///< [textured]
 
     GLuint MeshBuffers(const std::shared_ptr<const Mesh>& mesh, GpuMesh*& out);
     GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
@@ -274,9 +309,14 @@ GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {
 #else
     g.es = !epoxy_is_desktop_gl();
 #endif
-    g.skyProgram = Link(kSkyVertex, kSkyFragment, g.es);
-    g.program2D = Link(k2DVertex, k2DFragment, g.es);
+    const std::string skyGrid = "#define SKY_COLUMNS " + std::to_string(kSkyColumns) + "\n#define SKY_ROWS " +
+                                std::to_string(kSkyRows) + "\n";
+    g.skyProgram = Link(kSkyVertex, kSkyFragment, g.es, skyGrid.c_str());
     auto u = [&](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+    for (bool textured : {false, true}) {
+        const GLuint p = Link(k2DVertex, k2DFragment, g.es, textured ? "#define TEXTURED\n" : "");
+        g.programs2D[textured] = {p, u(p, "uScreen"), u(p, "uTexture"), u(p, "uAtlas")};
+    }
     for (bool fog : {false, true}) {
         for (bool textured : {false, true}) {
             const std::string defines = std::string(fog ? "#define FOG\n" : "") + (textured ? "#define TEXTURED\n" : "");
@@ -292,9 +332,6 @@ GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {
     g.skyHorizon = u(g.skyProgram, "uHorizon");
     g.skyBottom = u(g.skyProgram, "uBottom");
     g.skyExponent = u(g.skyProgram, "uExponent");
-    g.screen2D = u(g.program2D, "uScreen");
-    g.texture2D = u(g.program2D, "uTexture");
-    g.atlas2D = u(g.program2D, "uAtlas");
 
     glGenVertexArrays(1, &g.vao);
     glGenVertexArrays(1, &g.emptyVao);
@@ -334,7 +371,7 @@ GlBackend::~GlBackend() {
     for (const auto& variants : g.meshPrograms)
         for (const Impl::MeshProgram& p : variants) glDeleteProgram(p.id);
     glDeleteProgram(g.skyProgram);
-    glDeleteProgram(g.program2D);
+    for (const Impl::Program2D& p : g.programs2D) glDeleteProgram(p.id);
 }
 
 GLuint GlBackend::Impl::MeshBuffers(const std::shared_ptr<const Mesh>& mesh, GpuMesh*& out) {
@@ -442,7 +479,7 @@ void GlBackend::Impl::DrawSky(const RenderFrame& f) {
     glUniform3f(skyBottom, f.skyBottom.r, f.skyBottom.g, f.skyBottom.b);
     glUniform1f(skyExponent, std::max(f.skyExponent, 1e-3f));
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
 }
 
 void GlBackend::Impl::Draw3D(const RenderFrame& f) {
@@ -540,10 +577,14 @@ void GlBackend::Impl::Draw2D(const RenderFrame& f) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program2D);
-    glUniform2f(screen2D, static_cast<float>(f.width), static_cast<float>(f.height));
-    glUniform1i(texture2D, 0);
+    for (const Program2D& p : programs2D) {
+        glUseProgram(p.id);
+        glUniform2f(p.screen, static_cast<float>(f.width), static_cast<float>(f.height));
+        glUniform1i(p.texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
+    const Program2D* bound = &programs2D[1];
+    int atlas = -1;  // what uAtlas holds
     glBindVertexArray(vao2D);
     Upload(GL_ARRAY_BUFFER, vertices2D, vertex2DCap, f.vertices2D.data(),
            static_cast<GLsizeiptr>(f.vertices2D.size() * sizeof(Vertex2D)));
@@ -551,8 +592,14 @@ void GlBackend::Impl::Draw2D(const RenderFrame& f) {
            static_cast<GLsizeiptr>(f.indices2D.size() * sizeof(std::uint32_t)));
     for (const Batch2D& b : f.batches2D) {
         if (b.indexCount == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, b.font ? AtlasFor(b.font) : TextureFor(b.texture));
-        glUniform1i(atlas2D, b.font ? 1 : 0);
+        const bool textured = b.font || b.texture;
+        const Program2D& program = programs2D[textured];
+        if (bound != &program) glUseProgram((bound = &program)->id);
+        if (textured) {
+            glBindTexture(GL_TEXTURE_2D, b.font ? AtlasFor(b.font) : TextureFor(b.texture));
+            const int wantAtlas = b.font ? 1 : 0;
+            if (wantAtlas != atlas) glUniform1i(program.atlas, atlas = wantAtlas);
+        }
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             // Scissor boxes count from the bottom-left corner.

@@ -16,6 +16,8 @@ std::uint32_t PackColor(const Color& c) {
 namespace {
 /// Meshes with more vertices than this are never merged: their copy would cost more than a draw call.
 constexpr std::size_t kMergeVertexLimit = 1024;
+/// Solid quads of at least this many pixels are drawn without a texture read, in a draw of their own.
+constexpr float kPlainQuadArea = 128 * 128;
 
 Vector4 UnpackColor(std::uint32_t c) {
     return Vector4{static_cast<float>(c & 0xFF), static_cast<float>((c >> 8) & 0xFF), static_cast<float>((c >> 16) & 0xFF),
@@ -335,8 +337,11 @@ struct Placement2D {
     }
 };
 
-/// A rounded rectangle as a fan from its centre, each corner an arc, with a
-/// one-pixel rim fading to transparent outside so the curve does not stair-step.
+/// A rounded rectangle: a cross of rectangles between the corners' centres and
+/// a small fan at each corner, with a one-pixel rim fading to transparent
+/// outside so the curve does not stair-step. (A fan from the middle would lay
+/// long thin triangles across the whole quad, and a software renderer shades
+/// the blocks of pixels along every edge once for each side.)
 void AppendRounded(std::vector<Vertex2D>& vertices, std::vector<std::uint32_t>& indices, Batch2D& batch,
                    const Rect2D& r, const Rect2D& uv, float radius, const Color& color, const Placement2D& place) {
     const int arcSteps = std::clamp(static_cast<int>(std::ceil(radius / 3)), 3, 16);
@@ -350,9 +355,10 @@ void AppendRounded(std::vector<Vertex2D>& vertices, std::vector<std::uint32_t>& 
     const std::uint32_t inner = PackColor(color);
     const std::uint32_t outer = PackColor({color.r, color.g, color.b, 0});
 
+    // Vertices 0-3 are the corners' centres; then vertex 4+2k is the k-th inner
+    // rim point and 5+2k the outer one beside it, corner by corner.
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    const Vector2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    vertices.push_back({place(middle), uvOf(middle), inner});
+    for (const Vector2& c : centres) vertices.push_back({place(c), uvOf(c), inner});
     std::uint32_t rim = 0;
     for (int c = 0; c < 4; ++c) {
         for (int i = 0; i <= arcSteps; ++i) {
@@ -365,13 +371,22 @@ void AppendRounded(std::vector<Vertex2D>& vertices, std::vector<std::uint32_t>& 
             ++rim;
         }
     }
-    // Vertex 2k+1 is the k-th inner rim point, 2k+2 the outer one beside it.
-    for (std::uint32_t k = 0; k < rim; ++k) {
-        const std::uint32_t next = (k + 1) % rim;
-        const std::uint32_t i0 = base + 1 + 2 * k, o0 = i0 + 1, i1 = base + 1 + 2 * next, o1 = i1 + 1;
-        indices.insert(indices.end(), {base, i0, i1, i0, o0, o1, i0, o1, i1});
+    const auto perCorner = static_cast<std::uint32_t>(arcSteps + 1);
+    auto innerAt = [&](std::uint32_t k) { return base + 4 + 2 * (k % rim); };
+    const std::size_t first = indices.size();
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        const std::uint32_t centre = base + c, next = base + (c + 1) % 4, k0 = c * perCorner;
+        for (std::uint32_t i = 0; i < perCorner - 1; ++i) indices.insert(indices.end(), {centre, innerAt(k0 + i), innerAt(k0 + i + 1)});
+        // The straight side from this corner's arc to the next corner's.
+        const std::uint32_t last = innerAt(k0 + perCorner - 1), nextFirst = innerAt(k0 + perCorner);
+        indices.insert(indices.end(), {centre, last, nextFirst, centre, nextFirst, next});
     }
-    batch.indexCount += 9 * rim;
+    for (std::uint32_t k = 0; k < rim; ++k) {
+        const std::uint32_t i0 = innerAt(k), o0 = i0 + 1, i1 = innerAt(k + 1), o1 = i1 + 1;
+        indices.insert(indices.end(), {i0, o0, o1, i0, o1, i1});
+    }
+    batch.indexCount += static_cast<std::uint32_t>(indices.size() - first);
 }
 
 }  // namespace
@@ -380,9 +395,17 @@ void FrameBuilder::AddQuad2D(const Quad2D& q) {
     if (q.color.a <= 0 || q.rect.width == 0 || q.rect.height == 0) return;
     const float amount = Clamp01(q.fillAmount);
     if (q.fill != FillMethod::None && amount <= 0) return;
-    // Solid quads draw from the default font's white texel, so they batch with its text.
+    // Solid quads draw from the default font's white texel, so they batch with
+    // its text. A large one takes a batch without a texture instead (and so do
+    // the solid quads right after it): the texture reads it saves cost more
+    // than the draw call.
     const bool solid = q.texture == nullptr;
-    Batch2DFor(q.texture, solid ? Font::Default() : nullptr, q.clipped, q.clip);
+    bool plain = false;
+    if (solid) {
+        const bool afterPlain = !frame_.batches2D.empty() && !frame_.batches2D.back().texture && !frame_.batches2D.back().font;
+        plain = afterPlain || std::abs(q.rect.width * q.rect.height) >= kPlainQuadArea;
+    }
+    Batch2DFor(q.texture, solid && !plain ? Font::Default() : nullptr, q.clipped, q.clip);
     const Placement2D place(q.rect, q.rotation, q.pivot);
     const std::uint32_t color = PackColor(q.color);
     const Rect2D quadUv = solid ? GlyphAtlas::kWhiteUv : q.uv;

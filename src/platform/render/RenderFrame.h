@@ -65,7 +65,7 @@ struct Vertex2D {
 };
 
 struct Batch2D {
-    std::shared_ptr<const Texture> texture;  ///< null and no font: white
+    std::shared_ptr<const Texture> texture;  ///< null and no font: solid quads, drawn without a texture
     std::shared_ptr<const Font> font;        ///< draws from the font's glyph atlas
     std::uint32_t firstIndex = 0, indexCount = 0;
     bool clipped = false;

@@ -82,6 +82,27 @@ TEST(DrawList2D, TextAndSolidQuadsShareOneDrawAndClipsSplitIt) {
     EXPECT_TRUE(frame.batches2D[1].clipped);
 }
 
+// A large solid quad (a menu's dimming) is drawn without a texture, and so are
+// the solid quads right after it; text after them starts the atlas's batch
+// again, and a small solid quad after the text joins it.
+TEST(DrawList2D, LargeSolidQuadsTakeADrawWithoutATexture) {
+    RenderFrame frame;
+    FrameBuilder builder(frame);
+    DrawList2D list;
+    list.AddRect({0, 0, 540, 960}, {0, 0, 0, 0.5f});
+    list.AddRect({10, 10, 20, 20}, {1, 1, 1, 1});
+    Text2D t;
+    t.text = "Paused";
+    t.rect = {0, 0, 200, 40};
+    list.AddText(t);
+    list.AddRect({10, 50, 20, 20}, {1, 1, 1, 1});
+    builder.Add2D(list);
+    ASSERT_EQ(frame.batches2D.size(), 2u);
+    EXPECT_EQ(frame.batches2D[0].font, nullptr);
+    EXPECT_EQ(frame.batches2D[0].texture, nullptr);
+    EXPECT_EQ(frame.batches2D[0].indexCount, 12u);
+    EXPECT_EQ(frame.batches2D[1].font, Font::Default());
+}
 
 // A rounded 100x60 quad with radius 20: its opaque outline keeps 20 pixels
 // off each corner along the diagonal's arc, a transparent rim one pixel wide
@@ -111,8 +132,8 @@ TEST(DrawList2D, RoundedCornersCutTheCornersWithASoftRim) {
         EXPECT_NEAR(b.Right(), c.shown.Right() + 0.5f, 0.01f);
         EXPECT_NEAR(b.height, c.shown.height + 1, 0.01f);
         int transparent = 0;
-        // Vertex 0 is the fan's centre; the rest lie on the rim.
-        for (std::size_t i = 1; i < frame.vertices2D.size(); ++i) {
+        // Vertices 0-3 are the corners' centres; the rest lie on the rim.
+        for (std::size_t i = 4; i < frame.vertices2D.size(); ++i) {
             const Vertex2D& v = frame.vertices2D[i];
             const bool opaque = (v.color >> 24) == 255;
             transparent += !opaque;
