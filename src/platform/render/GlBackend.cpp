@@ -31,7 +31,8 @@ enum : GLuint {
 // Fog stays per pixel (its curve does not interpolate over a large floor) and
 // is compiled in only when a scene has fog, so a frame without fog pays
 // nothing; the texture is read only in the variant for textured draws, as
-// most materials have none.
+// most materials have none. Only lit draws that show their back faces need
+// the back side's light (TWO_SIDED); unlit sides look alike.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -51,11 +52,15 @@ uniform vec3 uAmbient;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vFrontLight;  // light x what the flash leaves of the surface colour
-out vec3 vBackLight;
 out vec3 vFlash;       // flash colour x amount
+#ifdef TWO_SIDED
+out vec3 vBackLight;
+#endif
 #else
 out vec4 vFront;       // the lit colour of the front side, with the alpha
+#ifdef TWO_SIDED
 out vec3 vBack;
+#endif
 #endif
 #ifdef FOG
 uniform vec3 uCamera;
@@ -82,11 +87,15 @@ void main() {
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     vColor = color;
     vFrontLight = front * (1.0 - amount);
-    vBackLight = back * (1.0 - amount);
     vFlash = flash.rgb * amount;
+#ifdef TWO_SIDED
+    vBackLight = back * (1.0 - amount);
+#endif
 #else
     vFront = vec4(color.rgb * front * (1.0 - amount) + flash.rgb * amount, color.a);
+#ifdef TWO_SIDED
     vBack = color.rgb * back * (1.0 - amount) + flash.rgb * amount;
+#endif
 #endif
 #ifdef FOG
     vFromCamera = world.xyz - uCamera;
@@ -99,13 +108,21 @@ const char* const kMeshFragment = R"(
 #ifdef TEXTURED
 in vec4 vColor;
 in vec3 vFrontLight;
-in vec3 vBackLight;
 in vec3 vFlash;
 in vec2 vUv;
 uniform sampler2D uTexture;
+#ifdef TWO_SIDED
+in vec3 vBackLight;
+#else
+#define vBackLight vFrontLight
+#endif
 #else
 in vec4 vFront;
+#ifdef TWO_SIDED
 in vec3 vBack;
+#else
+#define vBack vFront.rgb
+#endif
 #endif
 #ifdef FOG
 in vec3 vFromCamera;
@@ -284,7 +301,7 @@ struct GlBackend::Impl {
         GLuint id = 0;
         GLint viewProjection, texture, lit, lightDirection, lightColor, ambient, camera, fog;
     };
-    MeshProgram meshPrograms[2][2];  ///< [with fog][textured]
+    MeshProgram meshPrograms[2][2][2];  ///< [with fog][textured][two-sided]
     GLint skyInverse = -1, skyCamera = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skyExponent = -1;
     struct Program2D {
         GLuint id = 0;
@@ -319,11 +336,15 @@ GlBackend::GlBackend() : impl_(std::make_unique<Impl>()) {
     }
     for (bool fog : {false, true}) {
         for (bool textured : {false, true}) {
-            const std::string defines = std::string(fog ? "#define FOG\n" : "") + (textured ? "#define TEXTURED\n" : "");
-            const GLuint p = Link(kMeshVertex, kMeshFragment, g.es, defines.c_str());
-            g.meshPrograms[fog][textured] = {p, u(p, "uViewProjection"), u(p, "uTexture"), u(p, "uLit"),
-                                             u(p, "uLightDirection"), u(p, "uLightColor"), u(p, "uAmbient"),
-                                             u(p, "uCamera"), u(p, "uFog")};
+            for (bool twoSided : {false, true}) {
+                const std::string defines = std::string(fog ? "#define FOG\n" : "") +
+                                            (textured ? "#define TEXTURED\n" : "") +
+                                            (twoSided ? "#define TWO_SIDED\n" : "");
+                const GLuint p = Link(kMeshVertex, kMeshFragment, g.es, defines.c_str());
+                g.meshPrograms[fog][textured][twoSided] = {p, u(p, "uViewProjection"), u(p, "uTexture"), u(p, "uLit"),
+                                                           u(p, "uLightDirection"), u(p, "uLightColor"), u(p, "uAmbient"),
+                                                           u(p, "uCamera"), u(p, "uFog")};
+            }
         }
     }
     g.skyInverse = u(g.skyProgram, "uInverseViewProjection");
@@ -368,8 +389,9 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(5, buffers);
     GLuint vaos[3] = {g.vao, g.emptyVao, g.vao2D};
     glDeleteVertexArrays(3, vaos);
-    for (const auto& variants : g.meshPrograms)
-        for (const Impl::MeshProgram& p : variants) glDeleteProgram(p.id);
+    for (const auto& fogVariants : g.meshPrograms)
+        for (const auto& variants : fogVariants)
+            for (const Impl::MeshProgram& p : variants) glDeleteProgram(p.id);
     glDeleteProgram(g.skyProgram);
     for (const Impl::Program2D& p : g.programs2D) glDeleteProgram(p.id);
 }
@@ -488,16 +510,18 @@ void GlBackend::Impl::Draw3D(const RenderFrame& f) {
         if (!skyDrawn) DrawSky(f);
         return;
     }
-    const MeshProgram (&programs)[2] = meshPrograms[f.fog && f.fogDensity > 0 ? 1 : 0];
-    for (const MeshProgram& program : programs) {
-        glUseProgram(program.id);
-        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
-        glUniform1i(program.texture, 0);
-        glUniform3fv(program.lightDirection, 1, &f.lightDirection.x);
-        glUniform3fv(program.lightColor, 1, &f.lightColor.x);
-        glUniform3fv(program.ambient, 1, &f.ambient.x);
-        glUniform3fv(program.camera, 1, &f.cameraPosition.x);
-        glUniform4f(program.fog, f.fogColor.r, f.fogColor.g, f.fogColor.b, f.fogDensity);
+    const MeshProgram (&programs)[2][2] = meshPrograms[f.fog && f.fogDensity > 0 ? 1 : 0];
+    for (const auto& sides : programs) {
+        for (const MeshProgram& program : sides) {
+            glUseProgram(program.id);
+            glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+            glUniform1i(program.texture, 0);
+            glUniform3fv(program.lightDirection, 1, &f.lightDirection.x);
+            glUniform3fv(program.lightColor, 1, &f.lightColor.x);
+            glUniform3fv(program.ambient, 1, &f.ambient.x);
+            glUniform3fv(program.camera, 1, &f.cameraPosition.x);
+            glUniform4f(program.fog, f.fogColor.r, f.fogColor.g, f.fogColor.b, f.fogDensity);
+        }
     }
     glActiveTexture(GL_TEXTURE0);
 
@@ -513,7 +537,7 @@ void GlBackend::Impl::Draw3D(const RenderFrame& f) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     const MeshProgram* bound = nullptr;  // none after the sky
-    int lit[2] = {-1, -1};                // what each program's uLit holds
+    int lit[2][2] = {{-1, -1}, {-1, -1}};  // what each program's uLit holds
     // Opaque batches come first; the sky goes in before the blended ones, which show it through.
     for (const DrawBatch& b : f.batches) {
         const DrawKey& k = b.key;
@@ -526,7 +550,9 @@ void GlBackend::Impl::Draw3D(const RenderFrame& f) {
             glDepthFunc(GL_LEQUAL);
         }
         const bool textured = k.texture != nullptr;
-        const MeshProgram& program = programs[textured];
+        const int wantLit = k.shader == ShaderKind::Lit ? 1 : 0;
+        const bool twoSided = wantLit && !k.cullBack;
+        const MeshProgram& program = programs[textured][twoSided];
         if (bound != &program) glUseProgram((bound = &program)->id);
         if (k.blend == BlendMode::Opaque) {
             glDisable(GL_BLEND);
@@ -545,8 +571,7 @@ void GlBackend::Impl::Draw3D(const RenderFrame& f) {
         } else {
             glDisable(GL_CULL_FACE);
         }
-        const int wantLit = k.shader == ShaderKind::Lit ? 1 : 0;
-        if (wantLit != lit[textured]) glUniform1i(program.lit, lit[textured] = wantLit);
+        if (wantLit != lit[textured][twoSided]) glUniform1i(program.lit, lit[textured][twoSided] = wantLit);
         if (textured) glBindTexture(GL_TEXTURE_2D, TextureFor(k.texture));
 
         std::uint32_t firstIndex = b.firstIndex, indexCount = b.indexCount;
