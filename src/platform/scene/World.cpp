@@ -259,8 +259,9 @@ void World::ComponentList::Compact() {
     holed = false;
 }
 
-// By index over lists that may grow meanwhile: what a hook creates is visited
-// in the same pass (and started there, if enabled).
+// By index over lists that may grow meanwhile: a component made during the
+// start pass starts in it (if enabled); one made during a frame or physics
+// step is visited in that pass but not called, as it has not started.
 
 void World::StartPending() {
     for (std::size_t i = 0; i < unstarted_.items.size(); ++i) {
