@@ -860,8 +860,8 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, flo
                 case SphereSweep::kMissed: break;
                 case SphereSweep::kHit: Keep(object, -1, found); break;
                 case SphereSweep::kNotSolved: {
-                    const btTransform start = ToBt(FromBt(from), kIdentity);
-                    const btTransform end = ToBt(FromBt(from + direction * m_lambda_max), kIdentity);
+                    const btTransform start(btQuaternion::getIdentity(), from);
+                    const btTransform end(btQuaternion::getIdentity(), from + direction * m_lambda_max);
                     ClosestSweep cb(start.getOrigin(), end.getOrigin(), mask, triggers);
                     btCollisionWorld::objectQuerySingle(&sphere, start, end, const_cast<btCollisionObject*>(object),
                                                         object->getCollisionShape(), object->getWorldTransform(), cb, 0);
@@ -874,7 +874,7 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, flo
             return true;
         }
         void Keep(const btCollisionObject* object, int child, const SphereSweepHit& found) {
-            // The broadphase walk looks no further than the nearest hit so far.
+            // From here on only a nearer touch counts.
             m_lambda_max = found.distance;
             nearest = object;
             nearestChild = child;

@@ -8,6 +8,10 @@ namespace tethrix::platform::bullet {
 
 namespace {
 
+void KeepNearer(std::optional<float>& best, std::optional<float> t) {
+    if (t && (!best || *t < *best)) best = t;
+}
+
 /// The first t in [0, length] at which o + t·d is `radius` from `centre`.
 std::optional<float> LineIntoSphere(const btVector3& o, const btVector3& d, const btVector3& centre, float radius,
                                     float length) {
@@ -28,9 +32,6 @@ std::optional<float> LineIntoCapsule(const btVector3& o, const btVector3& d, con
     const btVector3 axis = q - p;
     const float height = axis.length();
     std::optional<float> best;
-    auto keep = [&best](std::optional<float> t) {
-        if (t && (!best || *t < *best)) best = t;
-    };
     if (height > 1e-6f) {
         const btVector3 a = axis / height;
         const btVector3 m = o - p;
@@ -46,12 +47,12 @@ std::optional<float> LineIntoCapsule(const btVector3& o, const btVector3& d, con
             if (disc >= 0) {
                 const float t = std::max(0.0f, (-qb - std::sqrt(disc)) / qa);
                 const float along = ma + t * da;
-                if (t <= length && along >= 0 && along <= height) keep(t);
+                if (t <= length && along >= 0 && along <= height) KeepNearer(best, t);
             }
         }
     }
-    keep(LineIntoSphere(o, d, p, radius, length));
-    keep(LineIntoSphere(o, d, q, radius, length));
+    KeepNearer(best, LineIntoSphere(o, d, p, radius, length));
+    KeepNearer(best, LineIntoSphere(o, d, q, radius, length));
     return best;
 }
 
@@ -107,7 +108,7 @@ std::optional<float> LineIntoRoundedBox(const btVector3& o, const btVector3& d, 
         btVector3 q = corner;
         p[along] = -half[along];
         q[along] = half[along];
-        if (std::optional<float> t = LineIntoCapsule(o, d, p, q, radius, length); t && (!best || *t < *best)) best = t;
+        KeepNearer(best, LineIntoCapsule(o, d, p, q, radius, length));
     }
     return best;
 }
