@@ -43,6 +43,10 @@ constexpr float kLiveDisturbSpeed = 3.0f;
 // A servo whose target sits exactly on a limit does not drive at all (the
 // joint sees an empty range to move in), so targets stay this far inside, radians.
 constexpr float kInsideLimit = 0.02f;
+// A settling limp puppet: how far one limb may twitch, in settle distances,
+// while the whole lies still (a hand or a foot jitters on the ground by up to
+// about 0.15 units; a limb that goes further is still falling or swinging).
+constexpr float kTwitchReach = 5.0f;
 
 bool AxisFree(JointType type, int axis) { return type == JointType::Ball || axis == 0; }
 
@@ -429,18 +433,23 @@ void Puppet::Rest() {
 
 void Puppet::Settle(float dt) {
     settleFrom_.resize(muscles.size());
-    bool moved = false;
+    // How far the puppet went, weighted by mass: a hand twitching on the
+    // ground weighs little against the body lying still. A limb that goes
+    // further than a twitch is still falling or swinging, whatever it weighs.
+    const float reach = kTwitchReach * settleDistance;
+    float moved = 0, mass = 0;
+    bool swinging = false;
     for (std::size_t i = 0; i < muscles.size(); ++i) {
         const RigidBody* body = muscles[i].rigidbody.Get();
         if (!body) continue;
         const Vector3 at = body->Position();
-        if (settledFor_ == 0) {
-            settleFrom_[i] = at;
-        } else if (Distance(at, settleFrom_[i]) > settleDistance) {
-            moved = true;
-        }
+        if (settledFor_ == 0) settleFrom_[i] = at;
+        const float distance = Distance(at, settleFrom_[i]);
+        swinging = swinging || distance > reach;
+        moved += body->mass * distance;
+        mass += body->mass;
     }
-    if (moved) {
+    if (swinging || moved > settleDistance * mass) {
         settledFor_ = 0;
         return;
     }

@@ -76,11 +76,13 @@ public:
     /// when the joints are built: a chain of limbs needs more to hold a pose against
     /// gravity. Every pass goes over all contacts as well, so more cost dearly.
     int solverIterations = 20;
-    /// A limp puppet none of whose muscles moved further than settleDistance
-    /// (units) in settleSeconds has settled and rests (see Rest). Small limbs
-    /// jitter on the ground for ever without going anywhere, so Bullet's own
-    /// speed test alone never puts a ragdoll to sleep.
-    float settleSeconds = 1;
+    /// A limp puppet whose muscles, weighted by their mass, moved no further
+    /// than settleDistance (units) on average in settleSeconds, none of them
+    /// more than a twitch (five settle distances), has settled and rests (see
+    /// Rest). Hands and feet jitter on the ground for ever, by up to about 0.15
+    /// units, while the body lies still, so neither Bullet's own speed test nor
+    /// a test of every muscle alone ever puts a ragdoll to sleep.
+    float settleSeconds = 0.5f;
     float settleDistance = 0.03f;
 
     bool IsAlive() const { return alive_; }

@@ -12,6 +12,8 @@
 #include "platform/render/RenderRegistration.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 using namespace tethrix::platform;
 
@@ -169,7 +171,7 @@ TEST_F(PuppetTest, ARestingPuppetMadeLimpFallsAndOneMadeAliveDrivesAgain) {
     EXPECT_GT(At(kHead).y, 1.5f);
 }
 
-TEST_F(PuppetTest, ALimpPuppetThatHasLainStillForASecondRestsAndItsAnimatorPauses) {
+TEST_F(PuppetTest, ALimpPuppetThatHasLainStillRestsAndItsAnimatorPauses) {
     Animator* animator = humanoid.skeleton->AddComponent<Animator>();
     StepSeconds(0.5f);
     puppet->SetLimp();
@@ -189,9 +191,49 @@ TEST_F(PuppetTest, ALimpPuppetThatHasLainStillForASecondRestsAndItsAnimatorPause
     EXPECT_TRUE(animator->Enabled());
 }
 
+// A limp puppet lying on the ground with one muscle, or all (-1), kept moving
+// sideways, to and fro: the velocity is set at `speed` (units/s), turning every
+// half `period` (s).
+struct Stir {
+    const char* name;
+    int muscle;
+    float speed;
+    float period;
+    bool rests;
+};
+
+class PuppetSettleTest : public PuppetTest, public ::testing::WithParamInterface<Stir> {};
+
+TEST_P(PuppetSettleTest, ALimpPuppetRestsThoughAHandTwitchesButNotWhileALimbSwingsOrTheBodySlides) {
+    const Stir& stir = GetParam();
+    puppet->SetLimp();
+    StepSeconds(2.0f);
+    const double start = Now();
+    bool rested = false;
+    while (Now() < start + 6.0 && !rested) {
+        const bool there = std::fmod(Now() - start, stir.period) < 0.5 * stir.period;
+        for (int i = 0; i < kHumanoidMuscleCount; ++i) {
+            if (stir.muscle >= 0 && i != stir.muscle) continue;
+            RigidBody* body = puppet->GetMuscle(i).rigidbody.Get();
+            body->SetVelocity({there ? stir.speed : -stir.speed, body->Velocity().y, 0});
+        }
+        Step();
+        rested = puppet->IsResting();
+    }
+    EXPECT_EQ(rested, stir.rests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stirs, PuppetSettleTest,
+    ::testing::Values(Stir{"HandTwitching", kHandLeft, 0.4f, 0.4f, true},  // 8 cm to and fro
+                      Stir{"FootTwitching", kFootRight, 0.4f, 0.4f, true},
+                      Stir{"HandSwinging", kHandLeft, 1.5f, 1.0f, false},  // 75 cm
+                      Stir{"Sliding", -1, 0.2f, 100.0f, false}),          // one way, 20 cm a second
+    [](const ::testing::TestParamInfo<Stir>& test) { return std::string(test.param.name); });
+
 TEST_F(PuppetTest, TwoLimpPuppetsLyingOnEachOtherBothRestAndStayAtRest) {
     // The second falls across the first. Each rests when it has lain still
-    // for a second; one that rests must not wake the other by its touch alone.
+    // for a while; one that rests must not wake the other by its touch alone.
     Puppet* other = BuildHumanoidPuppet(world, {0.45f, 0, 0.1f}, AngleAxis(-35, vec::Up)).puppet;
     StepSeconds(0.2f);
     puppet->SetLimp();
