@@ -29,8 +29,7 @@ struct Contact {
 
 /// Tests one pair with one algorithm, as the dispatcher does, and returns the manifold's contact.
 struct PairTester {
-    std::optional<Contact> Run(btCollisionAlgorithmCreateFunc& func, btCollisionObject& a, btCollisionObject& b,
-                               int* points = nullptr) {
+    std::optional<Contact> Run(btCollisionAlgorithmCreateFunc& func, btCollisionObject& a, btCollisionObject& b) {
         btCollisionObjectWrapper wrapA(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
         btCollisionObjectWrapper wrapB(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
         btCollisionAlgorithmConstructionInfo ci(&dispatcher, 0);
@@ -45,7 +44,6 @@ struct PairTester {
             const btManifoldPoint& p = manifolds[0]->getContactPoint(0);
             found = Contact{p.getDistance(), p.m_normalWorldOnB, p.getPositionWorldOnB()};
         }
-        if (points) *points = manifolds.size() == 1 ? manifolds[0]->getNumContacts() : 0;
         algorithm->~btCollisionAlgorithm();
         dispatcher.freeCollisionAlgorithm(algorithm);
         return found;
@@ -88,7 +86,10 @@ double SegmentToBox(const btVector3& c, const btVector3& s, const btVector3& hal
     double lo = -1, hi = 1;
     for (int i = 0; i < 200; ++i) {
         const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
-        (at(a) < at(b) ? hi : lo) = at(a) < at(b) ? b : a;
+        if (at(a) < at(b))
+            hi = b;
+        else
+            lo = a;
     }
     return at((lo + hi) / 2);
 }
@@ -217,9 +218,11 @@ TEST(CapsuleBoxCollisionAlgorithm, SegmentInsideTheBoxIsLeftToBullet) {
     }
 }
 
-/// A bare Bullet world with a static box floor and one capsule dropped on it.
+/// A bare Bullet world with a static box floor and one capsule dropped on it, the
+/// body's own shape or (`offset`) a compound's child off the body's centre, as a
+/// bone's collider may be.
 struct Drop {
-    Drop(bool ours, int axis, const btQuaternion& tilt)
+    Drop(bool ours, int axis, const btQuaternion& tilt, bool offset)
         : dispatcher(ours ? std::make_unique<platform::CollisionDispatcher>(&configuration)
                           : std::make_unique<btCollisionDispatcher>(&configuration)),
           world(dispatcher.get(), &broadphase, &solver, &configuration),
@@ -227,9 +230,14 @@ struct Drop {
           floor(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floorShape)) {
         floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         world.addRigidBody(&floor);
+        btCollisionShape* shape = capsule.get();
+        if (offset) {
+            compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.2f, 0.05f, 0)), shape);
+            shape = &compound;
+        }
         btVector3 inertia;
-        capsule->calculateLocalInertia(1, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, capsule.get(), inertia);
+        shape->calculateLocalInertia(1, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, inertia);
         info.m_startWorldTransform = btTransform(tilt, btVector3(0.3f, 0.6f, -0.2f));
         body = std::make_unique<btRigidBody>(info);
         body->setDamping(0.05f, 0.85f);  // as a ragdoll bone's; a free capsule would roll on for ever
@@ -256,6 +264,7 @@ struct Drop {
     btDiscreteDynamicsWorld world;
     btBoxShape floorShape{btVector3(5, 0.5f, 5)};
     std::unique_ptr<btCapsuleShape> capsule;
+    btCompoundShape compound;
     btRigidBody floor;
     std::unique_ptr<btRigidBody> body;
 };
@@ -265,22 +274,26 @@ TEST(CapsuleBoxCollisionAlgorithm, DroppedCapsuleRestsAndSleepsAsWithBullet) {
         const char* name;
         int axis;
         btQuaternion tilt;
+        bool offset;
     };
     const Case cases[] = {
-        {"lying flat along x", 0, btQuaternion::getIdentity()},
-        {"lying flat along z", 2, btQuaternion::getIdentity()},
-        {"falling tilted", 0, btQuaternion(btVector3(0, 0, 1), 0.4f)},
-        {"end first", 2, btQuaternion(btVector3(1, 0, 0.2f).normalized(), 1.2f)},
+        {"lying flat along x", 0, btQuaternion::getIdentity(), false},
+        {"lying flat along z", 2, btQuaternion::getIdentity(), false},
+        {"falling tilted", 0, btQuaternion(btVector3(0, 0, 1), 0.4f), false},
+        {"end first", 2, btQuaternion(btVector3(1, 0, 0.2f).normalized(), 1.2f), false},
+        {"off centre, flat", 0, btQuaternion::getIdentity(), true},
+        {"off centre, tilted", 2, btQuaternion(btVector3(1, 0, 0), 0.5f), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Drop bullet(false, c.axis, c.tilt);
-        Drop ours(true, c.axis, c.tilt);
+        Drop bullet(false, c.axis, c.tilt, c.offset);
+        Drop ours(true, c.axis, c.tilt, c.offset);
         const int bulletSteps = bullet.StepUntilAsleep(1000);
         const int ourSteps = ours.StepUntilAsleep(1000);
         ASSERT_GT(bulletSteps, 0);
         ASSERT_GT(ourSteps, 0) << "Bullet's slept after " << bulletSteps << " steps";
-        EXPECT_LT(std::abs(ourSteps - bulletSteps), 60) << "Bullet's slept after " << bulletSteps << " steps";
+        // Rocking to rest is chaotic enough that either may settle some steps sooner; never much later.
+        EXPECT_LT(ourSteps, bulletSteps + 30) << "Bullet's slept after " << bulletSteps << " steps";
         const btTransform& e = bullet.body->getWorldTransform();
         const btTransform& a = ours.body->getWorldTransform();
         // At rest on the floor's top (y = 0) at the same height and lie, not sunk in.
