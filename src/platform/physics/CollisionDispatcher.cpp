@@ -1,5 +1,7 @@
 #include "platform/physics/CollisionDispatcher.h"
 
+#include "platform/physics/CapsuleBoxCollisionAlgorithm.h"
+
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -49,6 +51,15 @@ struct SortingCallback final : btOverlapCallback {
 };
 
 }  // namespace
+
+CollisionDispatcher::CollisionDispatcher(btCollisionConfiguration* configuration)
+    : btCollisionDispatcher(configuration),
+      capsuleBox_(std::make_unique<CapsuleBoxCollisionAlgorithm::CreateFunc>(*configuration)) {
+    registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBox_.get());
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, capsuleBox_.get());
+}
+
+CollisionDispatcher::~CollisionDispatcher() = default;
 
 bool CollisionDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;

@@ -12,11 +12,15 @@
 // Bullet would. The pairs put aside are then processed through `parallelFor`,
 // in any order: each writes only its own manifold, so the contacts are the
 // same bit for bit as Bullet's sequential walk, whatever the thread count.
+//
+// Capsules against boxes are tested in closed form (CapsuleBoxCollisionAlgorithm)
+// instead of by Bullet's GJK.
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tethrix::platform {
@@ -26,7 +30,8 @@ public:
     /// Runs `body(i)` once for every i in [0, count), on any threads, and returns when all have run.
     using ParallelFor = std::function<void(int count, const std::function<void(int)>& body)>;
 
-    explicit CollisionDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {}
+    explicit CollisionDispatcher(btCollisionConfiguration* configuration);
+    ~CollisionDispatcher() override;
 
     /// With none set, every pair is processed on the calling thread.
     void SetParallelFor(ParallelFor parallelFor) { parallelFor_ = std::move(parallelFor); }
@@ -39,6 +44,7 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 
 private:
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBox_;
     ParallelFor parallelFor_;
     std::vector<btBroadphasePair*> settled_;
     btManifoldArray manifolds_;

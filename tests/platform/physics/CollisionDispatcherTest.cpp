@@ -1,7 +1,10 @@
 // The narrow phase spread over threads gives Bullet's own contacts bit for bit:
 // the same pile stepped by Bullet's dispatcher and by ours (pairs taken in a
-// shuffled order, or on the step threads) ends with the same transforms and velocities.
+// shuffled order, or on the step threads) ends with the same transforms and
+// velocities. Bullet's dispatcher is given our capsule-box algorithm too, so
+// that only the walk over the pairs differs.
 
+#include "platform/physics/CapsuleBoxCollisionAlgorithm.h"
 #include "platform/physics/CollisionDispatcher.h"
 #include "platform/physics/WorkerPool.h"
 
@@ -30,6 +33,8 @@ struct Pile {
             dispatcher = std::move(d);
         } else {
             dispatcher = std::make_unique<btCollisionDispatcher>(&configuration);
+            dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+            dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &capsuleBox);
         }
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &configuration);
 
@@ -84,6 +89,7 @@ struct Pile {
     }
 
     btDefaultCollisionConfiguration configuration;
+    platform::CapsuleBoxCollisionAlgorithm::CreateFunc capsuleBox{configuration};
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     CollisionDispatcher* our = nullptr;
     btDbvtBroadphase broadphase;
