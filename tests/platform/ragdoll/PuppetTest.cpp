@@ -191,12 +191,13 @@ TEST_F(PuppetTest, ALimpPuppetThatHasLainStillRestsAndItsAnimatorPauses) {
     EXPECT_TRUE(animator->Enabled());
 }
 
-// A limp puppet lying on the ground with one muscle, or all (-1), kept moving
-// sideways, to and fro: the velocity is set at `speed` (units/s), turning every
-// half `period` (s).
+// A limp puppet lying on the ground with muscles `first` to `last` kept moving
+// sideways, to and fro: their velocity is set at `speed` (units/s), turning
+// every half `period` (s).
 struct Stir {
     const char* name;
-    int muscle;
+    int first;
+    int last;
     float speed;
     float period;
     bool rests;
@@ -212,8 +213,7 @@ TEST_P(PuppetSettleTest, ALimpPuppetRestsThoughAHandTwitchesButNotWhileALimbSwin
     bool rested = false;
     while (Now() < start + 6.0 && !rested) {
         const bool there = std::fmod(Now() - start, stir.period) < 0.5 * stir.period;
-        for (int i = 0; i < kHumanoidMuscleCount; ++i) {
-            if (stir.muscle >= 0 && i != stir.muscle) continue;
+        for (int i = stir.first; i <= stir.last; ++i) {
             RigidBody* body = puppet->GetMuscle(i).rigidbody.Get();
             body->SetVelocity({there ? stir.speed : -stir.speed, body->Velocity().y, 0});
         }
@@ -225,10 +225,10 @@ TEST_P(PuppetSettleTest, ALimpPuppetRestsThoughAHandTwitchesButNotWhileALimbSwin
 
 INSTANTIATE_TEST_SUITE_P(
     Stirs, PuppetSettleTest,
-    ::testing::Values(Stir{"HandTwitching", kHandLeft, 0.4f, 0.4f, true},  // 8 cm to and fro
-                      Stir{"FootTwitching", kFootRight, 0.4f, 0.4f, true},
-                      Stir{"HandSwinging", kHandLeft, 1.5f, 1.0f, false},  // 75 cm
-                      Stir{"Sliding", -1, 0.2f, 100.0f, false}),          // one way, 20 cm a second
+    ::testing::Values(Stir{"HandTwitching", kHandLeft, kHandLeft, 0.4f, 0.4f, true},  // 8 cm to and fro
+                      Stir{"FootTwitching", kFootRight, kFootRight, 0.4f, 0.4f, true},
+                      Stir{"ArmSwinging", kUpperArmLeft, kHandLeft, 1.0f, 1.0f, false},  // 50 cm
+                      Stir{"Sliding", 0, kHumanoidMuscleCount - 1, 0.2f, 100.0f, false}),  // one way, 20 cm a second
     [](const ::testing::TestParamInfo<Stir>& test) { return std::string(test.param.name); });
 
 TEST_F(PuppetTest, TwoLimpPuppetsLyingOnEachOtherBothRestAndStayAtRest) {
