@@ -315,9 +315,7 @@ std::optional<Bot::Aim> Bot::AimAtPart(const platform::Camera& camera, BodyPart&
     auto [known, added] = search_.aims.try_emplace(&part);
     if (!added) return known->second;
     std::optional<Aim> aim = AimAtCollider(camera, part.Object().GetComponent<platform::Collider>(), part.Object(), hand,
-                                           [&](const platform::Collider& hit) {
-                                               return hit.GetComponentInParent<BodyPart>() == &part;
-                                           });
+                                           [&](const platform::Collider& hit) { return PartOf(hit) == &part; });
     if (aim) aim->part = &part;
     return known->second = aim;
 }
@@ -335,6 +333,12 @@ const std::vector<Bot::RankedPart>& Bot::PartsOf(const Actor& actor) const {
     if (added)
         for (BodyPart* part : actor.Object().GetComponentsInChildren<BodyPart>())
             if (actor.CheckContainsBodyPart(*part)) known->second.push_back({part, PartRank(*part)});
+    return known->second;
+}
+
+const BodyPart* Bot::PartOf(const platform::Collider& collider) const {
+    auto [known, added] = search_.owners.try_emplace(&collider);
+    if (added) known->second = collider.GetComponentInParent<BodyPart>();
     return known->second;
 }
 
@@ -470,6 +474,8 @@ std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const
     const float height = static_cast<float>(camera.PixelHeight());
     // Spots farther than this from the camera are not taken, so the sweeps stop there.
     constexpr float kFromCamera = kReach + 4;
+    // A wall spot scores above every floor spot; drags longer than kLongDrag score no more.
+    constexpr float kWallScore = 500, kLongDrag = 12;
     std::optional<Aim> best;
     float bestScore = 0;
     for (int row = 0; row < kSweepRows; ++row)
@@ -485,7 +491,7 @@ std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const
             if (distance > kReach || platform::Distance(hit->point, camera.GetTransform().Position()) > kFromCamera)
                 continue;
             // A wall (the enemy hits it upright) before the floor; a longer drag before a shorter one.
-            const float score = hit->point.y >= from.y - kWallDrop ? 500 + std::min(distance, 12.0f) : distance;
+            const float score = hit->point.y >= from.y - kWallDrop ? kWallScore + std::min(distance, kLongDrag) : distance;
             if (best && score <= bestScore) continue;
             // A drag that crosses a gap or catches the legs on a ledge gets stuck, and a stuck pull never ends.
             const Vector3 stop = distance > kPullEnd ? hit->point + platform::Normalize(from - hit->point) * kPullEnd : from;
@@ -495,6 +501,8 @@ std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const
             if (!InterfaceTakesPress(world_, pixel)) {
                 best = Aim{pixel, hit->point, NameOf(*hit), {}};
                 bestScore = score;
+                // No spot scores more: the rest of the screen need not be swept.
+                if (score >= kWallScore + kLongDrag) return best;
             }
         }
     return best;
@@ -659,6 +667,7 @@ void Bot::Update() {
     const platform::PhysicsWorld::QueryBatch queries(platform::PhysicsWorld::Of(world_));
     const Vector3 hand = player->AmmoHandPoint().Position();
     search_.parts.clear();
+    search_.owners.clear();
     search_.aims.clear();
     const bool headNext = RopeController::IsHead();
     std::vector<Actor*> enemies = WaveEnemies(*player);

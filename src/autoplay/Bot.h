@@ -131,6 +131,8 @@ private:
     /// The live body parts still attached to `actor`, in hierarchy order, each collected
     /// and ranked once per search.
     const std::vector<RankedPart>& PartsOf(const Actor& actor) const;
+    /// The body part a collider belongs to (its nearest above it), looked up once per search.
+    const BodyPart* PartOf(const platform::Collider& collider) const;
     /// The first part, rank by rank (`rankOf`: -1 skips it) and enemy by enemy, that the
     /// aiming sweep touches in reach of the hand and `accept` (if given) takes.
     std::optional<Aim> FirstAimedPart(const platform::Camera& camera, const platform::Vector3& hand,
@@ -198,10 +200,11 @@ private:
     double lastTap_ = -1e9;
     double nextSearch_ = 0;
     /// What the current search has worked out, dropped when the next one starts: nothing moves
-    /// while one runs and the hand stays where it is, so an enemy's parts and a part's aim are
-    /// the same all through it (no part is lost, no enemy dies in between).
+    /// while one runs and the hand stays where it is, so an enemy's parts, a collider's part and
+    /// a part's aim are the same all through it (no part is lost, no enemy dies in between).
     struct SearchMemo {
         std::unordered_map<const Actor*, std::vector<RankedPart>> parts;
+        std::unordered_map<const platform::Collider*, const BodyPart*> owners;
         std::unordered_map<const BodyPart*, std::optional<Aim>> aims;
     };
     mutable SearchMemo search_;
