@@ -486,9 +486,10 @@ std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const
             const float along = std::clamp(platform::Dot(from - ray.origin, ray.direction), 0.0f, kFromCamera + kSweepMargin);
             if (platform::Distance(ray.GetPoint(along), from) > kReach + kTouchSlack) continue;
             std::optional<platform::RaycastHit> hit = AimHit(ray, kFromCamera + kSweepMargin);
-            if (!hit || !IsSceneSpot(*hit) || hit->point.y < from.y - kFallDrop) continue;
+            if (!hit || hit->point.y < from.y - kFallDrop) continue;
             const float distance = platform::Distance(hit->point, from);
-            if (distance > kReach || platform::Distance(hit->point, camera.GetTransform().Position()) > kFromCamera)
+            if (distance > kReach || platform::Distance(hit->point, camera.GetTransform().Position()) > kFromCamera ||
+                !IsSceneSpot(*hit))
                 continue;
             // A wall (the enemy hits it upright) before the floor; a longer drag before a shorter one.
             const float score = hit->point.y >= from.y - kWallDrop ? kWallScore + std::min(distance, kLongDrag) : distance;
