@@ -440,8 +440,11 @@ std::optional<Bot::Aim> Bot::ScenePullTarget(const platform::Camera& camera, con
 
 std::optional<Bot::Aim> Bot::FallTarget(const platform::Camera& camera, const Vector3& from) const {
     // Look around the hooked part for ground well below it: a gap or the world beyond an edge.
-    std::optional<Aim> best;
-    float bestTravel = 0;
+    struct Drop {
+        Vector3 ground, stop;
+        float travel = 0;
+    };
+    std::vector<Drop> drops;
     for (int direction = 0; direction < kFallDirections; ++direction) {
         const float angle = 6.2831853f * static_cast<float>(direction) / kFallDirections;
         const Vector3 across{std::sin(angle), 0, std::cos(angle)};
@@ -450,23 +453,25 @@ std::optional<Bot::Aim> Bot::FallTarget(const platform::Camera& camera, const Ve
             if (!ground || ground->y > from.y - kFallDrop) continue;
             // The pull stops 5 units short of its target: the enemy has to be over the drop by then.
             const Vector3 stop = *ground + platform::Normalize(from - *ground) * kPullEnd;
-            const float travel = platform::Distance(from, stop);
-            if (best && travel >= bestTravel) continue;
-            std::optional<Vector3> belowStop = GroundBelow(stop);
-            if ((belowStop && belowStop->y > from.y - kDeathDrop) || !PullIsClear(from, stop)) continue;
-            // The rope has to stick there: the aiming sweep must touch that ground.
-            std::optional<Vector2> shown = WindowPointOf(camera, *ground);
-            if (!shown) continue;
-            const float sweep = platform::Distance(camera.GetTransform().Position(), *ground) + kSpotTolerance + kSweepMargin;
-            std::optional<platform::RaycastHit> hit = AimHit(camera, *shown, sweep);
-            if (!hit || !IsSceneSpot(*hit) || platform::Distance(hit->point, *ground) > kSpotTolerance ||
-                InterfaceTakesPress(world_, *shown))
-                continue;
-            best = Aim{*shown, hit->point, NameOf(*hit), {}};
-            bestTravel = travel;
+            drops.push_back({*ground, stop, platform::Distance(from, stop)});
         }
     }
-    return best;
+    // The shortest pull is taken (the first found among equals), so the costly checks go in that order.
+    std::stable_sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) { return a.travel < b.travel; });
+    for (const Drop& drop : drops) {
+        std::optional<Vector3> belowStop = GroundBelow(drop.stop);
+        if ((belowStop && belowStop->y > from.y - kDeathDrop) || !PullIsClear(from, drop.stop)) continue;
+        // The rope has to stick there: the aiming sweep must touch that ground.
+        std::optional<Vector2> shown = WindowPointOf(camera, drop.ground);
+        if (!shown) continue;
+        const float sweep = platform::Distance(camera.GetTransform().Position(), drop.ground) + kSpotTolerance + kSweepMargin;
+        std::optional<platform::RaycastHit> hit = AimHit(camera, *shown, sweep);
+        if (!hit || !IsSceneSpot(*hit) || platform::Distance(hit->point, drop.ground) > kSpotTolerance ||
+            InterfaceTakesPress(world_, *shown))
+            continue;
+        return Aim{*shown, hit->point, NameOf(*hit), {}};
+    }
+    return std::nullopt;
 }
 
 std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const Vector3& from) const {
@@ -474,10 +479,12 @@ std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const
     const float height = static_cast<float>(camera.PixelHeight());
     // Spots farther than this from the camera are not taken, so the sweeps stop there.
     constexpr float kFromCamera = kReach + 4;
-    // A wall spot scores above every floor spot; drags longer than kLongDrag score no more.
-    constexpr float kWallScore = 500, kLongDrag = 12;
-    std::optional<Aim> best;
-    float bestScore = 0;
+    struct Spot {
+        Vector2 pixel;
+        platform::RaycastHit hit;
+        float distance = 0, score = 0;
+    };
+    std::vector<Spot> spots;
     for (int row = 0; row < kSweepRows; ++row)
         for (int column = 0; column < kSweepColumns; ++column) {
             Vector2 pixel{(column + 0.5f) * width / kSweepColumns, (row + 0.5f) * height / kSweepRows};
@@ -492,21 +499,21 @@ std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const
                 !IsSceneSpot(*hit))
                 continue;
             // A wall (the enemy hits it upright) before the floor; a longer drag before a shorter one.
-            const float score = hit->point.y >= from.y - kWallDrop ? kWallScore + std::min(distance, kLongDrag) : distance;
-            if (best && score <= bestScore) continue;
-            // A drag that crosses a gap or catches the legs on a ledge gets stuck, and a stuck pull never ends.
-            const Vector3 stop = distance > kPullEnd ? hit->point + platform::Normalize(from - hit->point) * kPullEnd : from;
-            if (!PullIsClear(from, stop) || !PullIsClear(from + Vector3{0, -kLegLength, 0}, stop) ||
-                !GroundAllAlong(from, stop))
-                continue;
-            if (!InterfaceTakesPress(world_, pixel)) {
-                best = Aim{pixel, hit->point, NameOf(*hit), {}};
-                bestScore = score;
-                // No spot scores more: the rest of the screen need not be swept.
-                if (score >= kWallScore + kLongDrag) return best;
-            }
+            const float score = hit->point.y >= from.y - kWallDrop ? 500 + std::min(distance, 12.0f) : distance;
+            spots.push_back({pixel, *hit, distance, score});
         }
-    return best;
+    // The best spot is taken (the first swept among equals), so the costly checks go in that order.
+    std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.score > b.score; });
+    for (const Spot& spot : spots) {
+        // A drag that crosses a gap or catches the legs on a ledge gets stuck, and a stuck pull never ends.
+        const Vector3 stop =
+            spot.distance > kPullEnd ? spot.hit.point + platform::Normalize(from - spot.hit.point) * kPullEnd : from;
+        if (!PullIsClear(from, stop) || !PullIsClear(from + Vector3{0, -kLegLength, 0}, stop) ||
+            !GroundAllAlong(from, stop) || InterfaceTakesPress(world_, spot.pixel))
+            continue;
+        return Aim{spot.pixel, spot.hit.point, NameOf(spot.hit), {}};
+    }
+    return std::nullopt;
 }
 
 std::optional<Bot::Aim> Bot::HopTarget(const platform::Camera& camera, const Player& player,
