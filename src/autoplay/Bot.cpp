@@ -364,9 +364,9 @@ std::optional<Bot::Aim> Bot::FirstAimedPart(const platform::Camera& camera, cons
                                             const std::function<bool(const Aim&)>& accept) const {
     for (int rank = 0; rank < ranks; ++rank)
         for (Actor* enemy : enemies)
-            for (const RankedPart& part : PartsOf(*enemy)) {
-                if (rankOf(part, *enemy) != rank) continue;
-                std::optional<Aim> aim = AimAtPart(camera, *part.part, hand);
+            for (const RankedPart& p : PartsOf(*enemy)) {
+                if (rankOf(p, *enemy) != rank) continue;
+                std::optional<Aim> aim = AimAtPart(camera, *p.part, hand);
                 if (aim && (!accept || accept(*aim))) return aim;
             }
     return std::nullopt;
