@@ -148,14 +148,6 @@ std::string NameOf(const platform::RaycastHit& hit) {
     return actor && &actor->Object() != &object ? actor->Object().Name() + "/" + object.Name() : object.Name();
 }
 
-/// The live body parts still attached to `actor`, in hierarchy order.
-std::vector<BodyPart*> PartsOf(const Actor& actor) {
-    std::vector<BodyPart*> parts;
-    for (BodyPart* part : actor.Object().GetComponentsInChildren<BodyPart>())
-        if (actor.CheckContainsBodyPart(*part)) parts.push_back(part);
-    return parts;
-}
-
 /// Whether a part dragged in a straight line from `from` to `to` gets there:
 /// nothing but enemies may stand in the way.
 bool PullIsClear(const Vector3& from, const Vector3& to) {
@@ -308,9 +300,10 @@ std::optional<Bot::Aim> Bot::AimAtCollider(const platform::Camera& camera, const
     // Nothing past the reach counts either.
     const float reach = platform::Distance(camera.GetTransform().Position(), hand) + kReach + kSweepMargin;
     for (const Vector2& pixel : PixelsOnBox(camera, collider->Bounds(), kAimGrid)) {
-        const std::optional<float> sweep = RayLeavesBox(camera.PointerToRay(pixel), *touchable, reach);
+        const platform::Ray ray = camera.PointerToRay(pixel);
+        const std::optional<float> sweep = RayLeavesBox(ray, *touchable, reach);
         if (!sweep) continue;
-        std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, *sweep);
+        std::optional<platform::RaycastHit> hit = AimHit(ray, *sweep);
         if (hit && touches(*hit->collider) && platform::Distance(hit->point, hand) <= kReach &&
             !InterfaceTakesPress(world_, pixel))
             return Aim{pixel, hit->point, NameOf(*hit), {}};
@@ -319,12 +312,10 @@ std::optional<Bot::Aim> Bot::AimAtCollider(const platform::Camera& camera, const
 }
 
 std::optional<Bot::Aim> Bot::AimAtPart(const platform::Camera& camera, BodyPart& part, const Vector3& hand) const {
-    auto [known, added] = aimedThisSearch_.try_emplace(&part);
+    auto [known, added] = search_.aims.try_emplace(&part);
     if (!added) return known->second;
     std::optional<Aim> aim = AimAtCollider(camera, part.Object().GetComponent<platform::Collider>(), part.Object(), hand,
-                                           [&](const platform::Collider& hit) {
-                                               return hit.GetComponentInParent<BodyPart>() == &part;
-                                           });
+                                           [&](const platform::Collider& hit) { return PartOf(hit) == &part; });
     if (aim) aim->part = &part;
     return known->second = aim;
 }
@@ -335,6 +326,20 @@ std::optional<Bot::Aim> Bot::HeadRopeTarget(const platform::Camera& camera, cons
     for (bool skipFruitless : {true, false})
         if (std::optional<Aim> aim = BestPart(camera, enemies, hand, hooked, skipFruitless)) return aim;
     return std::nullopt;
+}
+
+const std::vector<Bot::RankedPart>& Bot::PartsOf(const Actor& actor) const {
+    auto [known, added] = search_.parts.try_emplace(&actor);
+    if (added)
+        for (BodyPart* part : actor.Object().GetComponentsInChildren<BodyPart>())
+            if (actor.CheckContainsBodyPart(*part)) known->second.push_back({part, PartRank(*part)});
+    return known->second;
+}
+
+const BodyPart* Bot::PartOf(const platform::Collider& collider) const {
+    auto [known, added] = search_.owners.try_emplace(&collider);
+    if (added) known->second = collider.GetComponentInParent<BodyPart>();
+    return known->second;
 }
 
 bool Bot::Fruitless(const BodyPart& part) const {
@@ -349,20 +354,19 @@ std::optional<Bot::Aim> Bot::BestPart(const platform::Camera& camera, const std:
     std::vector<Actor*> nearest = enemies;
     auto distance = [&](const Actor* a) { return platform::Distance(a->GetTransform().Position(), hand); };
     std::stable_sort(nearest.begin(), nearest.end(), [&](Actor* a, Actor* b) { return distance(a) < distance(b); });
-    return FirstAimedPart(camera, hand, nearest, kPartRanks, [&](const BodyPart& part, const Actor&) {
-        return &part == hooked || (skipFruitless && Fruitless(part)) ? -1 : PartRank(part);
+    return FirstAimedPart(camera, hand, nearest, kPartRanks, [&](const RankedPart& p, const Actor&) {
+        return p.part == hooked || (skipFruitless && Fruitless(*p.part)) ? -1 : p.rank;
     });
 }
 
 std::optional<Bot::Aim> Bot::FirstAimedPart(const platform::Camera& camera, const Vector3& hand,
-                                            const std::vector<Actor*>& enemies, int ranks,
-                                            const std::function<int(const BodyPart&, const Actor&)>& rankOf,
+                                            const std::vector<Actor*>& enemies, int ranks, const RankOf& rankOf,
                                             const std::function<bool(const Aim&)>& accept) const {
     for (int rank = 0; rank < ranks; ++rank)
         for (Actor* enemy : enemies)
-            for (BodyPart* part : PartsOf(*enemy)) {
-                if (rankOf(*part, *enemy) != rank) continue;
-                std::optional<Aim> aim = AimAtPart(camera, *part, hand);
+            for (const RankedPart& p : PartsOf(*enemy)) {
+                if (rankOf(p, *enemy) != rank) continue;
+                std::optional<Aim> aim = AimAtPart(camera, *p.part, hand);
                 if (aim && (!accept || accept(*aim))) return aim;
             }
     return std::nullopt;
@@ -372,7 +376,7 @@ std::optional<Bot::Aim> Bot::InterruptTarget(const platform::Camera& camera, con
                                              const Vector3& hand, const BodyPart* hooked) const {
     return FirstAimedPart(
         camera, hand, striking, kInterruptRanks,
-        [&](const BodyPart& part, const Actor& enemy) { return &part == hooked ? -1 : InterruptRank(part, enemy); },
+        [&](const RankedPart& p, const Actor& enemy) { return p.part == hooked ? -1 : InterruptRank(*p.part, enemy); },
         [&](const Aim& aim) { return !hooked || platform::Distance(aim.world, hooked->HookPoint()) <= kReach; });
 }
 
@@ -389,15 +393,15 @@ std::optional<Bot::Aim> Bot::TrailRopeTarget(const platform::Camera& camera, con
     if (head && dynamic_cast<HelicopterPart*>(head->MagneticObject())) {
         std::vector<Actor*> toughest = enemies;
         std::stable_sort(toughest.begin(), toughest.end(), [](Actor* a, Actor* b) { return a->Health() > b->Health(); });
-        return FirstAimedPart(camera, hand, toughest, kPartRanks, [](const BodyPart& part, const Actor&) {
-            return dynamic_cast<const DisconnectedPart*>(&part) ? -1 : PartRank(part);
+        return FirstAimedPart(camera, hand, toughest, kPartRanks, [](const RankedPart& p, const Actor&) {
+            return dynamic_cast<const DisconnectedPart*>(p.part) ? -1 : p.rank;
         });
     }
     // A hooked gas tank flies into the trail rope's enemy and blasts the others around it.
     if (auto* tank = head ? dynamic_cast<StaticBlowObject*>(head->MagneticObject()) : nullptr;
         tank && tank->Object().ActiveInHierarchy())
-        return FirstAimedPart(camera, hand, BlastOrder(*tank, enemies), kPartRanks, [&](const BodyPart& part, const Actor&) {
-            return PartRank(part);
+        return FirstAimedPart(camera, hand, BlastOrder(*tank, enemies), kPartRanks, [](const RankedPart& p, const Actor&) {
+            return p.rank;
         }, [&](const Aim& aim) { return PullIsClear(tank->GetTransform().Position(), aim.world); });
     BodyPart* hookedPart = head ? dynamic_cast<BodyPart*>(head->MagneticObject()) : nullptr;
     Actor* hooked = hookedPart ? hookedPart->Object().GetComponentInParent<Actor>() : nullptr;
@@ -415,16 +419,16 @@ std::optional<Bot::Aim> Bot::TrailRopeTarget(const platform::Camera& camera, con
     // Two enemies pulled into each other are both hurt.
     for (Actor* other : enemies) {
         if (other == hooked) continue;
-        for (BodyPart* part : PartsOf(*other)) {
-            if (PartRank(*part) != 0 || Fruitless(*part)) continue;
-            if (std::optional<Aim> aim = AimAtPart(camera, *part, hand); aim && inReach(*aim)) return aim;
+        for (const RankedPart& p : PartsOf(*other)) {
+            if (p.rank != 0 || Fruitless(*p.part)) continue;
+            if (std::optional<Aim> aim = AimAtPart(camera, *p.part, hand); aim && inReach(*aim)) return aim;
         }
     }
     if (std::optional<Aim> aim = ScenePullTarget(camera, from)) return aim;
     // Nothing else in reach: any other part of the same enemy still makes a pull.
-    for (BodyPart* part : PartsOf(*hooked)) {
-        if (part == hookedPart) continue;
-        if (std::optional<Aim> aim = AimAtPart(camera, *part, hand); aim && inReach(*aim)) return aim;
+    for (const RankedPart& p : PartsOf(*hooked)) {
+        if (p.part == hookedPart) continue;
+        if (std::optional<Aim> aim = AimAtPart(camera, *p.part, hand); aim && inReach(*aim)) return aim;
     }
     return std::nullopt;
 }
@@ -436,8 +440,11 @@ std::optional<Bot::Aim> Bot::ScenePullTarget(const platform::Camera& camera, con
 
 std::optional<Bot::Aim> Bot::FallTarget(const platform::Camera& camera, const Vector3& from) const {
     // Look around the hooked part for ground well below it: a gap or the world beyond an edge.
-    std::optional<Aim> best;
-    float bestTravel = 0;
+    struct Drop {
+        Vector3 ground, stop;
+        float travel = 0;
+    };
+    std::vector<Drop> drops;
     for (int direction = 0; direction < kFallDirections; ++direction) {
         const float angle = 6.2831853f * static_cast<float>(direction) / kFallDirections;
         const Vector3 across{std::sin(angle), 0, std::cos(angle)};
@@ -446,23 +453,25 @@ std::optional<Bot::Aim> Bot::FallTarget(const platform::Camera& camera, const Ve
             if (!ground || ground->y > from.y - kFallDrop) continue;
             // The pull stops 5 units short of its target: the enemy has to be over the drop by then.
             const Vector3 stop = *ground + platform::Normalize(from - *ground) * kPullEnd;
-            std::optional<Vector3> belowStop = GroundBelow(stop);
-            if ((belowStop && belowStop->y > from.y - kDeathDrop) || !PullIsClear(from, stop)) continue;
-            const float travel = platform::Distance(from, stop);
-            if (best && travel >= bestTravel) continue;
-            // The rope has to stick there: the aiming sweep must touch that ground.
-            std::optional<Vector2> shown = WindowPointOf(camera, *ground);
-            if (!shown) continue;
-            const float sweep = platform::Distance(camera.GetTransform().Position(), *ground) + kSpotTolerance + kSweepMargin;
-            std::optional<platform::RaycastHit> hit = AimHit(camera, *shown, sweep);
-            if (!hit || !IsSceneSpot(*hit) || platform::Distance(hit->point, *ground) > kSpotTolerance ||
-                InterfaceTakesPress(world_, *shown))
-                continue;
-            best = Aim{*shown, hit->point, NameOf(*hit), {}};
-            bestTravel = travel;
+            drops.push_back({*ground, stop, platform::Distance(from, stop)});
         }
     }
-    return best;
+    // The shortest pull is taken (the first found among equals), so the costly checks go in that order.
+    std::stable_sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) { return a.travel < b.travel; });
+    for (const Drop& drop : drops) {
+        std::optional<Vector3> belowStop = GroundBelow(drop.stop);
+        if ((belowStop && belowStop->y > from.y - kDeathDrop) || !PullIsClear(from, drop.stop)) continue;
+        // The rope has to stick there: the aiming sweep must touch that ground.
+        std::optional<Vector2> shown = WindowPointOf(camera, drop.ground);
+        if (!shown) continue;
+        const float sweep = platform::Distance(camera.GetTransform().Position(), drop.ground) + kSpotTolerance + kSweepMargin;
+        std::optional<platform::RaycastHit> hit = AimHit(camera, *shown, sweep);
+        if (!hit || !IsSceneSpot(*hit) || platform::Distance(hit->point, drop.ground) > kSpotTolerance ||
+            InterfaceTakesPress(world_, *shown))
+            continue;
+        return Aim{*shown, hit->point, NameOf(*hit), {}};
+    }
+    return std::nullopt;
 }
 
 std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const Vector3& from) const {
@@ -470,8 +479,12 @@ std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const
     const float height = static_cast<float>(camera.PixelHeight());
     // Spots farther than this from the camera are not taken, so the sweeps stop there.
     constexpr float kFromCamera = kReach + 4;
-    std::optional<Aim> best;
-    float bestScore = 0;
+    struct Spot {
+        Vector2 pixel;
+        platform::RaycastHit hit;
+        float distance = 0, score = 0;
+    };
+    std::vector<Spot> spots;
     for (int row = 0; row < kSweepRows; ++row)
         for (int column = 0; column < kSweepColumns; ++column) {
             Vector2 pixel{(column + 0.5f) * width / kSweepColumns, (row + 0.5f) * height / kSweepRows};
@@ -479,24 +492,28 @@ std::optional<Bot::Aim> Bot::SurfaceTarget(const platform::Camera& camera, const
             const platform::Ray ray = camera.PointerToRay(pixel);
             const float along = std::clamp(platform::Dot(from - ray.origin, ray.direction), 0.0f, kFromCamera + kSweepMargin);
             if (platform::Distance(ray.GetPoint(along), from) > kReach + kTouchSlack) continue;
-            std::optional<platform::RaycastHit> hit = AimHit(camera, pixel, kFromCamera + kSweepMargin);
-            if (!hit || !IsSceneSpot(*hit) || hit->point.y < from.y - kFallDrop) continue;
+            std::optional<platform::RaycastHit> hit = AimHit(ray, kFromCamera + kSweepMargin);
+            if (!hit || hit->point.y < from.y - kFallDrop) continue;
             const float distance = platform::Distance(hit->point, from);
-            if (distance > kReach || platform::Distance(hit->point, camera.GetTransform().Position()) > kFromCamera)
-                continue;
-            // A drag that crosses a gap or catches the legs on a ledge gets stuck, and a stuck pull never ends.
-            const Vector3 stop = distance > kPullEnd ? hit->point + platform::Normalize(from - hit->point) * kPullEnd : from;
-            if (!PullIsClear(from, stop) || !PullIsClear(from + Vector3{0, -kLegLength, 0}, stop) ||
-                !GroundAllAlong(from, stop))
+            if (distance > kReach || platform::Distance(hit->point, camera.GetTransform().Position()) > kFromCamera ||
+                !IsSceneSpot(*hit))
                 continue;
             // A wall (the enemy hits it upright) before the floor; a longer drag before a shorter one.
             const float score = hit->point.y >= from.y - kWallDrop ? 500 + std::min(distance, 12.0f) : distance;
-            if ((!best || score > bestScore) && !InterfaceTakesPress(world_, pixel)) {
-                best = Aim{pixel, hit->point, NameOf(*hit), {}};
-                bestScore = score;
-            }
+            spots.push_back({pixel, *hit, distance, score});
         }
-    return best;
+    // The best spot is taken (the first swept among equals), so the costly checks go in that order.
+    std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.score > b.score; });
+    for (const Spot& spot : spots) {
+        // A drag that crosses a gap or catches the legs on a ledge gets stuck, and a stuck pull never ends.
+        const Vector3 stop =
+            spot.distance > kPullEnd ? spot.hit.point + platform::Normalize(from - spot.hit.point) * kPullEnd : from;
+        if (!PullIsClear(from, stop) || !PullIsClear(from + Vector3{0, -kLegLength, 0}, stop) ||
+            !GroundAllAlong(from, stop) || InterfaceTakesPress(world_, spot.pixel))
+            continue;
+        return Aim{spot.pixel, spot.hit.point, NameOf(spot.hit), {}};
+    }
+    return std::nullopt;
 }
 
 std::optional<Bot::Aim> Bot::HopTarget(const platform::Camera& camera, const Player& player,
@@ -595,7 +612,7 @@ std::optional<Bot::Aim> Bot::CatchTarget(const platform::Camera& camera, const V
 
 std::optional<Bot::Aim> Bot::ThrowBackTarget(const platform::Camera& camera, const TossObject& caught,
                                              const std::vector<Actor*>& enemies, const Vector3& hand) const {
-    auto anyPart = [](const BodyPart& part, const Actor&) { return PartRank(part); };
+    auto anyPart = [](const RankedPart& p, const Actor&) { return p.rank; };
     for (const Throw& t : throws_)
         if (t.object.Get() == &caught && t.thrower && !t.thrower->IsAgressorDead())
             if (std::optional<Aim> aim = FirstAimedPart(camera, hand, {t.thrower.Get()}, kPartRanks, anyPart)) return aim;
@@ -657,7 +674,9 @@ void Bot::Update() {
     // The search only looks: the world stays as it is until the tap is handled.
     const platform::PhysicsWorld::QueryBatch queries(platform::PhysicsWorld::Of(world_));
     const Vector3 hand = player->AmmoHandPoint().Position();
-    aimedThisSearch_.clear();
+    search_.parts.clear();
+    search_.owners.clear();
+    search_.aims.clear();
     const bool headNext = RopeController::IsHead();
     std::vector<Actor*> enemies = WaveEnemies(*player);
     // A throw caught in the air goes back into its thrower: the blow that comes from it is gone as well.

@@ -101,6 +101,13 @@ private:
         std::string what;  ///< the object the tap touches, for the debug log
         platform::Handle<BodyPart> part;  ///< the enemy's part the tap hooks, if it is one
     };
+    /// A body part still attached to its enemy, and how soon the head rope goes on it (PartRank).
+    struct RankedPart {
+        BodyPart* part = nullptr;
+        int rank = 0;
+    };
+    /// Which of the candidate parts to try first (0 first; -1 skips the part).
+    using RankOf = std::function<int(const RankedPart&, const Actor&)>;
     /// A part the bot hooked, and its enemy's health at that moment.
     struct Try {
         platform::Handle<BodyPart> part;
@@ -121,11 +128,15 @@ private:
                                        const platform::Vector3& hand, const BodyPart* hooked) const;
     /// The part was hooked a while ago and its enemy has not been hurt since.
     bool Fruitless(const BodyPart& part) const;
+    /// The live body parts still attached to `actor`, in hierarchy order, each collected
+    /// and ranked once per search.
+    const std::vector<RankedPart>& PartsOf(const Actor& actor) const;
+    /// The body part a collider belongs to (its nearest above it), looked up once per search.
+    const BodyPart* PartOf(const platform::Collider& collider) const;
     /// The first part, rank by rank (`rankOf`: -1 skips it) and enemy by enemy, that the
     /// aiming sweep touches in reach of the hand and `accept` (if given) takes.
     std::optional<Aim> FirstAimedPart(const platform::Camera& camera, const platform::Vector3& hand,
-                                      const std::vector<Actor*>& enemies, int ranks,
-                                      const std::function<int(const BodyPart&, const Actor&)>& rankOf,
+                                      const std::vector<Actor*>& enemies, int ranks, const RankOf& rankOf,
                                       const std::function<bool(const Aim&)>& accept = {}) const;
     std::optional<Aim> BestPart(const platform::Camera& camera, const std::vector<Actor*>& enemies,
                                 const platform::Vector3& hand, const BodyPart* hooked, bool skipFruitless) const;
@@ -135,8 +146,7 @@ private:
                                      const platform::SceneObject& owner, const platform::Vector3& hand,
                                      const std::function<bool(const platform::Collider&)>& touches) const;
     /// A window pixel whose aiming sweep touches `part` within rope reach of the hand (tried
-    /// around where the part shows). Nothing moves during one search, and the hand is the same
-    /// for all of it, so each part's answer is kept until the next search.
+    /// around where the part shows), found once per search.
     std::optional<Aim> AimAtPart(const platform::Camera& camera, BodyPart& part, const platform::Vector3& hand) const;
     /// The best part to hook on the nearest enemies, other than `hooked`.
     std::optional<Aim> HeadRopeTarget(const platform::Camera& camera, const std::vector<Actor*>& enemies,
@@ -189,7 +199,15 @@ private:
     std::vector<Try> tries_;
     double lastTap_ = -1e9;
     double nextSearch_ = 0;
-    mutable std::unordered_map<const BodyPart*, std::optional<Aim>> aimedThisSearch_;
+    /// What the current search has worked out, dropped when the next one starts: nothing moves
+    /// while one runs and the hand stays where it is, so an enemy's parts, a collider's part and
+    /// a part's aim are the same all through it (no part is lost, no enemy dies in between).
+    struct SearchMemo {
+        std::unordered_map<const Actor*, std::vector<RankedPart>> parts;
+        std::unordered_map<const platform::Collider*, const BodyPart*> owners;
+        std::unordered_map<const BodyPart*, std::optional<Aim>> aims;
+    };
+    mutable SearchMemo search_;
     bool noHopNoted_ = false;  ///< the debug log said so for the blow now coming
     int taps_ = 0;
 };

@@ -57,12 +57,15 @@ bool InterfaceTakesPress(const platform::World& world, const Vector2& windowPoin
     return ui && !ui->RaycastAll(windowPoint).empty();
 }
 
-std::optional<platform::RaycastHit> AimHit(const platform::Camera& camera, const Vector2& windowPoint, float maxDistance) {
+std::optional<platform::RaycastHit> AimHit(const platform::Ray& ray, float maxDistance) {
     platform::RaycastHit hit;
-    if (!platform::Physics::SphereCast(camera.PointerToRay(windowPoint), ShootGun::kAimSphereRadius, hit, maxDistance) ||
-        !hit.collider)
+    if (!platform::Physics::SphereCast(ray, ShootGun::kAimSphereRadius, hit, maxDistance) || !hit.collider)
         return std::nullopt;
     return hit;
+}
+
+std::optional<platform::RaycastHit> AimHit(const platform::Camera& camera, const Vector2& windowPoint, float maxDistance) {
+    return AimHit(camera.PointerToRay(windowPoint), maxDistance);
 }
 
 }  // namespace tethrix::autoplay

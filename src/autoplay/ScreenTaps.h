@@ -31,9 +31,11 @@ std::vector<platform::Vector2> PixelsOnBox(const platform::Camera& camera, const
 /// Whether an interface element would take a press at the window pixel.
 bool InterfaceTakesPress(const platform::World& world, const platform::Vector2& windowPoint);
 
-/// What the launcher's aiming sweep would touch for a press at the window pixel:
-/// a ray from the camera through it, swept with the launcher's sphere radius. A
-/// shorter `maxDistance` finds the same first touch when it lies that close.
+/// What the launcher's aiming sweep would touch along `ray` (the camera's ray through a
+/// pressed window pixel, `Camera::PointerToRay`), swept with the launcher's sphere radius.
+/// A shorter `maxDistance` finds the same first touch when it lies that close.
+std::optional<platform::RaycastHit> AimHit(const platform::Ray& ray, float maxDistance = platform::kInfinity);
+/// The same for a press at the window pixel.
 std::optional<platform::RaycastHit> AimHit(const platform::Camera& camera, const platform::Vector2& windowPoint,
                                            float maxDistance = platform::kInfinity);
 
