@@ -59,10 +59,14 @@ RigidBody* Collider::AttachedRigidbody() const {
 }
 
 bool Collider::ShapeOutdated() const {
+    if (!shape_ || shapeStale_) return true;
+    // Asked for every collider at every sync: all fields at once, not one branch each.
+    const ShapeParams params = Params();
+    bool edited = false;
+    for (std::size_t i = 0; i < params.size(); ++i) edited |= params[i] != builtParams_[i];
     // The scale can only have changed when the transform did since the last sync.
     const Transform& t = GetTransform();
-    return !shape_ || shapeStale_ || Params() != builtParams_ ||
-           (t.Version() != syncedVersion_ && t.LossyScale() != builtScale_);
+    return edited || (t.Version() != syncedVersion_ && t.LossyScale() != builtScale_);
 }
 
 bool Collider::EnsureShape() {

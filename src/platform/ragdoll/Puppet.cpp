@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <optional>
 
 static_assert(sizeof(btScalar) == 4, "the engine links single-precision Bullet");
 
@@ -65,6 +66,14 @@ struct Puppet::Link {
     Quaternion targetRotation{1, 0, 0, 0};
     Vector3 targetLocalPosition{0, 0, 0};
     Quaternion targetLocalRotation{1, 0, 0, 0};
+    // What the joint's motors were last given: they are set again only when it changes.
+    struct Strength {
+        float force;
+        int iterations;
+        float speed;
+        bool operator==(const Strength&) const = default;
+    };
+    std::optional<Strength> strength;
 
     /// Where the body sits when it is on its animated bone.
     Vector3 OnBonePosition() const { return targetPosition + targetRotation * bodyInBonePosition; }
@@ -183,6 +192,7 @@ void Puppet::BuildJoint(std::size_t index) {
     btTransform inChild = child->getWorldTransform().inverse() * frame;
     Link& l = links_[index];
     l.joint = std::make_unique<btGeneric6DofSpring2Constraint>(*parent, *child, inParent, inChild, RO_XYZ);
+    l.strength.reset();
     for (int axis = 0; axis < 3; ++axis) {
         l.joint->setLimit(axis, 0, 0);
         l.joint->setLimit(kAngular + axis, l.lowRadians[axis], l.highRadians[axis]);
@@ -214,15 +224,19 @@ void Puppet::ApplyStrength() {
     for (std::size_t i = 1; i < links_.size(); ++i) {
         Link& l = links_[i];
         if (!l.joint) continue;
-        float force = driving && !l.severed ? muscleStrength * muscles[i].weight : 0.0f;
+        const bool drives = driving && !l.severed;
         // A limp joint only keeps its limits: the world's passes do.
-        l.joint->setOverrideNumSolverIterations(driving && !l.severed ? solverIterations : -1);
+        const Link::Strength strength{drives ? muscleStrength * muscles[i].weight : 0.0f, drives ? solverIterations : -1,
+                                      jointSpeed};
+        if (l.strength == strength) continue;
+        l.strength = strength;
+        l.joint->setOverrideNumSolverIterations(strength.iterations);
         for (int axis = 0; axis < 3; ++axis)
             if (AxisFree(muscles[i].joint, axis)) {
                 // A motor with no force still costs the solver a row each pass.
-                l.joint->enableMotor(kAngular + axis, force > 0);
-                l.joint->setMaxMotorForce(kAngular + axis, force);
-                l.joint->setTargetVelocity(kAngular + axis, jointSpeed);
+                l.joint->enableMotor(kAngular + axis, strength.force > 0);
+                l.joint->setMaxMotorForce(kAngular + axis, strength.force);
+                l.joint->setTargetVelocity(kAngular + axis, strength.speed);
             }
     }
 }
@@ -364,10 +378,9 @@ void Puppet::BeforeAnimation() {
     }
     if (!mapped_) return;
     for (std::size_t i = 0; i < muscles.size(); ++i)
-        if (SceneObject* bone = muscles[i].target.Get()) {
-            bone->GetTransform().SetLocalPosition(links_[i].targetLocalPosition);
-            bone->GetTransform().SetLocalRotation(links_[i].targetLocalRotation);
-        }
+        if (SceneObject* bone = muscles[i].target.Get())
+            bone->GetTransform().SetLocalPositionAndRotation(links_[i].targetLocalPosition,
+                                                             links_[i].targetLocalRotation);
     mapped_ = false;
 }
 
