@@ -6,6 +6,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/World.h"
 
+#include <cstring>
+
 namespace tethrix::platform {
 
 using namespace bullet;
@@ -60,10 +62,10 @@ RigidBody* Collider::AttachedRigidbody() const {
 
 bool Collider::ShapeOutdated() const {
     if (!shape_ || shapeStale_) return true;
-    // Asked for every collider at every sync: all fields at once, not one branch each.
+    // Asked for every collider at every sync, so the fields are compared as bits,
+    // all at once. (A field left at NaN then rebuilds nothing.)
     const ShapeParams params = Params();
-    bool edited = false;
-    for (std::size_t i = 0; i < params.size(); ++i) edited |= params[i] != builtParams_[i];
+    const bool edited = std::memcmp(params.data(), builtParams_.data(), sizeof(ShapeParams)) != 0;
     // The scale can only have changed when the transform did since the last sync.
     const Transform& t = GetTransform();
     return edited || (t.Version() != syncedVersion_ && t.LossyScale() != builtScale_);
