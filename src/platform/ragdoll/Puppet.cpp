@@ -56,11 +56,13 @@ struct Puppet::Link {
     float grace = 0;               ///< seconds left of passing through the old parent
     Handle<RigidBody> graceWith;   ///< that parent's body
     Vector3 lowRadians{0, 0, 0}, highRadians{0, 0, 0};  ///< the joint's own limits, as it reads its angles
-    // The body's pose in its bone's frame at rest, and the bone's rotation
-    // relative to the parent muscle's bone at rest.
+    // The body's pose in its bone's frame at rest (and the bone's rotation in the
+    // body's frame), and the inverse of the bone's rotation relative to the parent
+    // muscle's bone at rest.
     Vector3 bodyInBonePosition{0, 0, 0};
     Quaternion bodyInBoneRotation{1, 0, 0, 0};
-    Quaternion restRelative{1, 0, 0, 0};
+    Quaternion boneInBodyRotation{1, 0, 0, 0};
+    Quaternion restRelativeInverse{1, 0, 0, 0};
     // The bone's animated pose, read after each animation pass.
     Vector3 targetPosition{0, 0, 0};
     Quaternion targetRotation{1, 0, 0, 0};
@@ -160,9 +162,10 @@ bool Puppet::Build() {
         const Quaternion toBone = Inverse(bone.Rotation());
         l.bodyInBonePosition = toBone * (body.Position() - bone.Position());
         l.bodyInBoneRotation = Normalize(toBone * body.Rotation());
+        l.boneInBodyRotation = Inverse(l.bodyInBoneRotation);
         if (i > 0) {
             const Transform& parentBone = muscles[muscles[i].parent].target->GetTransform();
-            l.restRelative = Normalize(Inverse(parentBone.Rotation()) * bone.Rotation());
+            l.restRelativeInverse = Inverse(Normalize(Inverse(parentBone.Rotation()) * bone.Rotation()));
         }
         const Muscle& m = muscles[i];
         // The joint reads its angles with the opposite sign to ours (its
@@ -245,7 +248,7 @@ void Puppet::Drive(std::size_t index) {
     Link& l = links_[index];
     if (!l.joint || l.severed) return;
     const Link& parent = links_[muscles[index].parent];
-    Quaternion turn = Inverse(l.restRelative) * (Inverse(parent.targetRotation) * l.targetRotation);
+    Quaternion turn = l.restRelativeInverse * (Inverse(parent.targetRotation) * l.targetRotation);
     btVector3 angles;
     btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(Normalize(turn))), angles);
     for (int axis = 0; axis < 3; ++axis)
@@ -394,7 +397,7 @@ void Puppet::AfterAnimation() {
         if (!bone || !body) continue;
         const Link& l = links_[i];
         const Transform& b = body->GetTransform();
-        Quaternion rotation = Normalize(b.Rotation() * Inverse(l.bodyInBoneRotation));
+        Quaternion rotation = Normalize(b.Rotation() * l.boneInBodyRotation);
         bone->GetTransform().SetPositionAndRotation(b.Position() - rotation * l.bodyInBonePosition, rotation);
     }
     mapped_ = true;
