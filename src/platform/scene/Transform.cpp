@@ -22,11 +22,10 @@ void Transform::MarkDirty() {
     unseen_ = true;
 }
 
-unsigned Transform::Version() const {
+void Transform::MarkSeen() const {
     // Whoever keeps this version must see the next change of an ancestor: the
     // stale chain above is seen from here on.
     for (const Transform* t = this; t && t->unseen_; t = t->parent_) t->unseen_ = false;
-    return version_;
 }
 
 const Matrix4& Transform::LocalToWorld() const {

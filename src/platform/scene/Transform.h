@@ -74,11 +74,15 @@ public:
     void SetSiblingIndex(int index);
 
     /// Bumped on every change of this transform or of any ancestor.
-    unsigned Version() const;
+    unsigned Version() const {
+        if (unseen_) MarkSeen();
+        return version_;
+    }
 
 private:
     friend class World;
     void MarkDirty();
+    void MarkSeen() const;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
