@@ -6,6 +6,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/World.h"
 
+#include <cstring>
+
 namespace tethrix::platform {
 
 using namespace bullet;
@@ -59,10 +61,14 @@ RigidBody* Collider::AttachedRigidbody() const {
 }
 
 bool Collider::ShapeOutdated() const {
+    if (!shape_ || shapeStale_) return true;
+    // Asked for every collider at every sync, so the fields are compared as bits,
+    // all at once. (A field left at NaN then rebuilds nothing.)
+    const ShapeParams params = Params();
+    const bool edited = std::memcmp(params.data(), builtParams_.data(), sizeof(ShapeParams)) != 0;
     // The scale can only have changed when the transform did since the last sync.
     const Transform& t = GetTransform();
-    return !shape_ || shapeStale_ || Params() != builtParams_ ||
-           (t.Version() != syncedVersion_ && t.LossyScale() != builtScale_);
+    return edited || (t.Version() != syncedVersion_ && t.LossyScale() != builtScale_);
 }
 
 bool Collider::EnsureShape() {

@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <optional>
 
 static_assert(sizeof(btScalar) == 4, "the engine links single-precision Bullet");
 
@@ -59,16 +60,26 @@ struct Puppet::Link {
     float grace = 0;               ///< seconds left of passing through the old parent
     Handle<RigidBody> graceWith;   ///< that parent's body
     Vector3 lowRadians{0, 0, 0}, highRadians{0, 0, 0};  ///< the joint's own limits, as it reads its angles
-    // The body's pose in its bone's frame at rest, and the bone's rotation
-    // relative to the parent muscle's bone at rest.
+    // The body's pose in its bone's frame at rest (and the bone's rotation in the
+    // body's frame), and the inverse of the bone's rotation relative to the parent
+    // muscle's bone at rest.
     Vector3 bodyInBonePosition{0, 0, 0};
     Quaternion bodyInBoneRotation{1, 0, 0, 0};
-    Quaternion restRelative{1, 0, 0, 0};
+    Quaternion boneInBodyRotation{1, 0, 0, 0};
+    Quaternion restRelativeInverse{1, 0, 0, 0};
     // The bone's animated pose, read after each animation pass.
     Vector3 targetPosition{0, 0, 0};
     Quaternion targetRotation{1, 0, 0, 0};
     Vector3 targetLocalPosition{0, 0, 0};
     Quaternion targetLocalRotation{1, 0, 0, 0};
+    // What the joint's motors were last given: they are set again only when it changes.
+    struct Strength {
+        float force;
+        int iterations;
+        float speed;
+        bool operator==(const Strength&) const = default;
+    };
+    std::optional<Strength> strength;
 
     /// Where the body sits when it is on its animated bone.
     Vector3 OnBonePosition() const { return targetPosition + targetRotation * bodyInBonePosition; }
@@ -155,9 +166,10 @@ bool Puppet::Build() {
         const Quaternion toBone = Inverse(bone.Rotation());
         l.bodyInBonePosition = toBone * (body.Position() - bone.Position());
         l.bodyInBoneRotation = Normalize(toBone * body.Rotation());
+        l.boneInBodyRotation = Inverse(l.bodyInBoneRotation);
         if (i > 0) {
             const Transform& parentBone = muscles[muscles[i].parent].target->GetTransform();
-            l.restRelative = Normalize(Inverse(parentBone.Rotation()) * bone.Rotation());
+            l.restRelativeInverse = Inverse(Normalize(Inverse(parentBone.Rotation()) * bone.Rotation()));
         }
         const Muscle& m = muscles[i];
         // The joint reads its angles with the opposite sign to ours (its
@@ -187,6 +199,7 @@ void Puppet::BuildJoint(std::size_t index) {
     btTransform inChild = child->getWorldTransform().inverse() * frame;
     Link& l = links_[index];
     l.joint = std::make_unique<btGeneric6DofSpring2Constraint>(*parent, *child, inParent, inChild, RO_XYZ);
+    l.strength.reset();
     for (int axis = 0; axis < 3; ++axis) {
         l.joint->setLimit(axis, 0, 0);
         l.joint->setLimit(kAngular + axis, l.lowRadians[axis], l.highRadians[axis]);
@@ -218,15 +231,19 @@ void Puppet::ApplyStrength() {
     for (std::size_t i = 1; i < links_.size(); ++i) {
         Link& l = links_[i];
         if (!l.joint) continue;
-        float force = driving && !l.severed ? muscleStrength * muscles[i].weight : 0.0f;
+        const bool drives = driving && !l.severed;
         // A limp joint only keeps its limits: the world's passes do.
-        l.joint->setOverrideNumSolverIterations(driving && !l.severed ? solverIterations : -1);
+        const Link::Strength strength{drives ? muscleStrength * muscles[i].weight : 0.0f, drives ? solverIterations : -1,
+                                      jointSpeed};
+        if (l.strength == strength) continue;
+        l.strength = strength;
+        l.joint->setOverrideNumSolverIterations(strength.iterations);
         for (int axis = 0; axis < 3; ++axis)
             if (AxisFree(muscles[i].joint, axis)) {
                 // A motor with no force still costs the solver a row each pass.
-                l.joint->enableMotor(kAngular + axis, force > 0);
-                l.joint->setMaxMotorForce(kAngular + axis, force);
-                l.joint->setTargetVelocity(kAngular + axis, jointSpeed);
+                l.joint->enableMotor(kAngular + axis, strength.force > 0);
+                l.joint->setMaxMotorForce(kAngular + axis, strength.force);
+                l.joint->setTargetVelocity(kAngular + axis, strength.speed);
             }
     }
 }
@@ -235,7 +252,7 @@ void Puppet::Drive(std::size_t index) {
     Link& l = links_[index];
     if (!l.joint || l.severed) return;
     const Link& parent = links_[muscles[index].parent];
-    Quaternion turn = Inverse(l.restRelative) * (Inverse(parent.targetRotation) * l.targetRotation);
+    Quaternion turn = l.restRelativeInverse * (Inverse(parent.targetRotation) * l.targetRotation);
     btVector3 angles;
     btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(Normalize(turn))), angles);
     for (int axis = 0; axis < 3; ++axis)
@@ -368,10 +385,9 @@ void Puppet::BeforeAnimation() {
     }
     if (!mapped_) return;
     for (std::size_t i = 0; i < muscles.size(); ++i)
-        if (SceneObject* bone = muscles[i].target.Get()) {
-            bone->GetTransform().SetLocalPosition(links_[i].targetLocalPosition);
-            bone->GetTransform().SetLocalRotation(links_[i].targetLocalRotation);
-        }
+        if (SceneObject* bone = muscles[i].target.Get())
+            bone->GetTransform().SetLocalPositionAndRotation(links_[i].targetLocalPosition,
+                                                             links_[i].targetLocalRotation);
     mapped_ = false;
 }
 
@@ -385,7 +401,7 @@ void Puppet::AfterAnimation() {
         if (!bone || !body) continue;
         const Link& l = links_[i];
         const Transform& b = body->GetTransform();
-        Quaternion rotation = Normalize(b.Rotation() * Inverse(l.bodyInBoneRotation));
+        Quaternion rotation = Normalize(b.Rotation() * l.boneInBodyRotation);
         bone->GetTransform().SetPositionAndRotation(b.Position() - rotation * l.bodyInBonePosition, rotation);
     }
     mapped_ = true;

@@ -29,12 +29,17 @@ auto Material::ColorSlot(M& m, std::string_view p) -> decltype(&m.color) {
     return nullptr;
 }
 
+float Material::*Material::FloatMember(std::string_view p) {
+    if (p == "_FlashAmount") return &Material::flashAmount;
+    if (p == "_IntersectionThresholdMax") return &Material::intersectionThresholdMax;
+    if (p == "_Exponent") return &Material::exponent;
+    return nullptr;
+}
+
 template <class M>
 auto Material::FloatSlot(M& m, std::string_view p) -> decltype(&m.flashAmount) {
-    if (p == "_FlashAmount") return &m.flashAmount;
-    if (p == "_IntersectionThresholdMax") return &m.intersectionThresholdMax;
-    if (p == "_Exponent") return &m.exponent;
-    return nullptr;
+    float Material::*member = FloatMember(p);
+    return member ? &(m.*member) : nullptr;
 }
 
 template <class M>

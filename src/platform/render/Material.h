@@ -81,6 +81,9 @@ public:
     void SetFloat(std::string_view property, float value);
     /// The float, or 0 when the material has no such float.
     float GetFloat(std::string_view property) const;
+    /// The member a built-in float property stands for ("_FlashAmount"), or null
+    /// (an extra property, or none): for code that sets one property many times.
+    static float Material::*FloatMember(std::string_view property);
     /// Vector properties; "_MainTex_ST" is (scale.x, scale.y, offset.x, offset.y).
     void SetVector(std::string_view property, const Vector4& value);
     Vector4 GetVector(std::string_view property) const;

@@ -7,12 +7,6 @@
 namespace tethrix::platform::tween {
 namespace {
 
-// The renderer's own instance in `slot`, or null when it has fewer materials.
-Material* Instance(Renderer& renderer, std::size_t slot) {
-    auto instances = renderer.materials();
-    return slot < instances.size() ? instances[slot] : nullptr;
-}
-
 // A tween of one float of the renderer's own material in `slot`, read by `get` and written by
 // `set`; a renderer with fewer materials reads 0 and ignores the writes.
 template <class Get, class Set>
@@ -21,11 +15,11 @@ TweenHandle MaterialValue(Renderer& renderer, std::size_t slot, float to, float 
         .To<float>(
             renderer.GetAnchor(),
             [&renderer, slot, get] {
-                Material* m = Instance(renderer, slot);
+                Material* m = renderer.OwnMaterial(slot);
                 return m ? get(*m) : 0.0f;
             },
             [&renderer, slot, set](const float& value) {
-                if (Material* m = Instance(renderer, slot)) set(*m, value);
+                if (Material* m = renderer.OwnMaterial(slot)) set(*m, value);
             },
             to, duration);
 }
@@ -36,7 +30,13 @@ TweenHandle MaterialFloat(Renderer& renderer, std::string_view property, float t
                           std::size_t slot) {
     return MaterialValue(
         renderer, slot, to, duration, [name = std::string(property)](Material& m) { return m.GetFloat(name); },
-        [name = std::string(property)](Material& m, float value) { m.SetFloat(name, value); });
+        // Each step writes straight to a built-in property's member.
+        [name = std::string(property), member = Material::FloatMember(property)](Material& m, float value) {
+            if (member)
+                m.*member = value;
+            else
+                m.SetFloat(name, value);
+        });
 }
 
 TweenHandle MaterialAlpha(Renderer& renderer, std::string_view property, float to, float duration,

@@ -55,20 +55,24 @@ void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<const Material>> m
 
 Material* Renderer::material() {
     if (sharedMaterials_.empty()) sharedMaterials_.resize(1);
-    return materials().front();
+    return OwnMaterial(0);
+}
+
+Material* Renderer::OwnMaterial(std::size_t slot) {
+    if (slot >= sharedMaterials_.size()) return nullptr;
+    instances_.resize(sharedMaterials_.size());
+    std::shared_ptr<Material>& instance = instances_[slot];
+    if (!instance) {
+        instance = std::make_shared<Material>(sharedMaterials_[slot] ? *sharedMaterials_[slot] : DefaultMaterial());
+        instance->name += " (Instance)";
+    }
+    return instance.get();
 }
 
 std::vector<Material*> Renderer::materials() {
-    instances_.resize(sharedMaterials_.size());
     std::vector<Material*> out;
-    out.reserve(instances_.size());
-    for (std::size_t i = 0; i < instances_.size(); ++i) {
-        if (!instances_[i]) {
-            instances_[i] = std::make_shared<Material>(sharedMaterials_[i] ? *sharedMaterials_[i] : DefaultMaterial());
-            instances_[i]->name += " (Instance)";
-        }
-        out.push_back(instances_[i].get());
-    }
+    out.reserve(sharedMaterials_.size());
+    for (std::size_t i = 0; i < sharedMaterials_.size(); ++i) out.push_back(OwnMaterial(i));
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     Material* material();
     /// Own copies of every slot.
     std::vector<Material*> materials();
+    /// This renderer's own copy of one slot (made on first use), or null past the last slot.
+    Material* OwnMaterial(std::size_t slot);
     /// Writes a material list back, as SetSharedMaterials (its copies are dropped).
     void SetMaterials(std::vector<std::shared_ptr<const Material>> list) { SetSharedMaterials(std::move(list)); }
     void SetMaterial(std::shared_ptr<const Material> m) { SetSharedMaterial(std::move(m)); }

@@ -15,17 +15,25 @@ void Transform::MarkDirty() {
     dirty_ = true;
     inverseDirty_ = true;
     rotationDirty_ = true;
-    // Children's versions must move on too, even when their caches are already stale.
-    for (Transform* c : children_) c->MarkDirty();
+    // A child left stale and unseen by the last change needs nothing more: no one
+    // has read its version or caches since, and the same holds below it.
+    for (Transform* c : children_)
+        if (!c->unseen_) c->MarkDirty();
+    unseen_ = true;
 }
 
-unsigned Transform::Version() const { return version_; }
+void Transform::MarkSeen() const {
+    // Whoever keeps this version must see the next change of an ancestor: the
+    // stale chain above is seen from here on.
+    for (const Transform* t = this; t && t->unseen_; t = t->parent_) t->unseen_ = false;
+}
 
 const Matrix4& Transform::LocalToWorld() const {
     if (dirty_) {
         Matrix4 local = TRS(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->LocalToWorld() * local : local;
         dirty_ = false;
+        unseen_ = false;
     }
     return world_;
 }
@@ -49,6 +57,7 @@ Quaternion Transform::Rotation() const {
     if (rotationDirty_) {
         worldRotation_ = parent_ ? Normalize(parent_->Rotation() * localRotation_) : localRotation_;
         rotationDirty_ = false;
+        unseen_ = false;
     }
     return worldRotation_;
 }
@@ -75,6 +84,12 @@ void Transform::SetLocalPosition(const Vector3& p) {
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = Normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    localPosition_ = p;
     localRotation_ = Normalize(q);
     MarkDirty();
 }

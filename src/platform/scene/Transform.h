@@ -37,6 +37,8 @@ public:
     void SetLocalRotation(const Quaternion& q);
     Vector3 LocalEulerAngles() const { return platform::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
+    /// Both at once: one change for the hierarchy below instead of two.
+    void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
     const Vector3& LocalScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s);
 
@@ -72,11 +74,15 @@ public:
     void SetSiblingIndex(int index);
 
     /// Bumped on every change of this transform or of any ancestor.
-    unsigned Version() const;
+    unsigned Version() const {
+        if (unseen_) MarkSeen();
+        return version_;
+    }
 
 private:
     friend class World;
     void MarkDirty();
+    void MarkSeen() const;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
@@ -90,6 +96,9 @@ private:
     mutable bool dirty_ = true;          ///< world_ needs recomputing
     mutable bool inverseDirty_ = true;   ///< worldInverse_ needs recomputing
     mutable bool rotationDirty_ = true;  ///< worldRotation_ needs recomputing
+    /// Every cache here and below is stale, and no version here or below has
+    /// been read, since the last change (so the next one need not go further).
+    mutable bool unseen_ = false;
     unsigned version_ = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/render/Material.h"
+#include "platform/render/MaterialTweens.h"
 #include "platform/render/Renderer.h"
 #include "support/TestWorld.h"
 
@@ -37,6 +38,33 @@ TEST_F(MaterialTest, InstancesDoNotLeakIntoTheSharedAsset) {
     auto grey = std::make_shared<Material>(ShaderKind::Lit);
     a->SetMaterials({grey});
     EXPECT_EQ(&a->DrawnMaterial(0), grey.get());
+}
+
+// A flash tween writes into its own slot's copy only, follows the slot when its
+// materials are replaced mid-flash, and does nothing for a slot the renderer lacks.
+TEST_F(MaterialTest, FlashTweensReachTheirOneSlot) {
+    auto first = std::make_shared<Material>(ShaderKind::Lit);
+    auto second = std::make_shared<Material>(ShaderKind::Lit);
+    auto* r = Make("R")->AddComponent<MeshRenderer>();
+    r->SetSharedMaterials({first, second});
+    EXPECT_EQ(r->OwnMaterial(2), nullptr);
+    tween::MaterialFloat(*r, "_FlashAmount", 1, 0.1f, 1);
+    tween::MaterialFloat(*r, "_Glow", 2, 0.1f, 1);  // not a built-in property
+    tween::MaterialFloat(*r, "_FlashAmount", 1, 0.1f, 5);
+    StepSeconds(0.2f);
+    EXPECT_EQ(r->DrawnMaterial(1).GetFloat("_FlashAmount"), 1);
+    EXPECT_EQ(r->DrawnMaterial(1).GetFloat("_Glow"), 2);
+    EXPECT_EQ(&r->DrawnMaterial(0), first.get());  // no copy made for the slot left alone
+    EXPECT_EQ(second->GetFloat("_FlashAmount"), 0);
+    EXPECT_EQ(r->materials()[1], r->OwnMaterial(1));
+
+    tween::MaterialFloat(*r, "_FlashAmount", 0.5f, 0.1f, 1);
+    Step();
+    auto replacement = std::make_shared<Material>(ShaderKind::Lit);
+    r->SetSharedMaterials({first, replacement});
+    StepSeconds(0.2f);
+    EXPECT_EQ(r->DrawnMaterial(1).GetFloat("_FlashAmount"), 0.5f);
+    EXPECT_EQ(replacement->GetFloat("_FlashAmount"), 0);
 }
 
 TEST_F(MaterialTest, NamedPropertiesReadBackWhatWasSet) {

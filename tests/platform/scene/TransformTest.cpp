@@ -59,4 +59,38 @@ TEST_F(TransformTest, VersionMovesWhenAnAncestorMoves) {
     EXPECT_NE(c.Version(), v);
 }
 
+// Changes that reach a grandchild while its caches are already stale still move
+// its version on once anyone has read it, whatever was read in between.
+TEST_F(TransformTest, RepeatedChangesReachEveryDescendantThatWasRead) {
+    Transform& p = Make("p")->GetTransform();
+    Transform& c = Make("c", &p)->GetTransform();
+    Transform& g = Make("g", &c)->GetTransform();
+    g.SetLocalPosition({0, 0, 1});
+    unsigned seen = g.Version();
+    p.SetPosition({1, 0, 0});
+    p.SetPosition({2, 0, 0});  // nothing read between the two
+    EXPECT_NE(g.Version(), seen);
+    seen = g.Version();
+    c.SetLocalPosition({0, 1, 0});  // g read, c not: c's change must still reach g
+    EXPECT_NE(g.Version(), seen);
+    seen = g.Version();
+    ExpectNear(p.Position(), {2, 0, 0});  // only the root read
+    p.SetPosition({3, 0, 0});
+    EXPECT_NE(g.Version(), seen);
+    ExpectNear(g.Position(), {3, 1, 1});
+    // A world read of the grandchild alone leaves it up to date for the next change.
+    p.SetPosition({4, 0, 0});
+    ExpectNear(g.Position(), {4, 1, 1});
+    p.SetEulerAngles({0, 90, 0});
+    ExpectNear(g.Position(), {5, 1, 0});
+    ExpectNear(g.InverseTransformPoint({5, 1, 0}), {0, 0, 0});
+    // A child moved under a stale parent is reached by the parent's next change.
+    Transform& other = Make("other")->GetTransform();
+    c.SetLocalPosition({0, 2, 0});
+    other.SetParent(&c, false);
+    seen = other.Version();
+    p.SetPosition({0, 0, 0});
+    EXPECT_NE(other.Version(), seen);
+}
+
 }  // namespace
