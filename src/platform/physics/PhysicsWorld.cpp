@@ -285,7 +285,10 @@ void PhysicsWorld::SetStepWorkers(int workers) {
     // Bullet gathers small islands into batches of this many constraints and
     // contacts to save calls into its solver; with threads, each island is a
     // batch of its own, so that a few enemies make as many tasks. Islands share
-    // no rows, so the batching changes no result.
+    // no rows, but a batch is solved for as many passes as the most any of its
+    // joints asks for (a live puppet's), so without threads an island batched
+    // with a live puppet gets its passes too: the results differ in their last
+    // bits from those with threads.
     constexpr int kBulletBatchSize = 128;
     impl_->world.getSolverInfo().m_minimumSolverBatchSize = impl_->solver.Workers() > 0 ? 1 : kBulletBatchSize;
 }
